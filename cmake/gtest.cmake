@@ -1,0 +1,21 @@
+# GoogleTest for both targets: the host uses Debian's installed libraries; win32 builds the
+# sources that Debian's googletest package installs, with the posix-thread mingw compiler.
+if(TARGET numlib_gtest)
+  return()
+endif()
+if(NUMLIB_WIN32)
+  set(_gtest_src /usr/src/googletest/googletest)
+  add_library(numlib_gtest STATIC ${_gtest_src}/src/gtest-all.cc)
+  target_include_directories(numlib_gtest SYSTEM PUBLIC ${_gtest_src}/include PRIVATE ${_gtest_src})
+  target_compile_options(numlib_gtest PRIVATE ${NUMLIB_TEST_FLAGS})
+  add_library(numlib_gtest_main STATIC ${_gtest_src}/src/gtest_main.cc)
+  target_link_libraries(numlib_gtest_main PUBLIC numlib_gtest)
+  # Test programs carry their C++ run-time with them, so Wine needs no extra DLLs.
+  target_link_options(numlib_gtest PUBLIC -static)
+else()
+  find_package(GTest REQUIRED)
+  add_library(numlib_gtest INTERFACE)
+  target_link_libraries(numlib_gtest INTERFACE GTest::gtest)
+  add_library(numlib_gtest_main INTERFACE)
+  target_link_libraries(numlib_gtest_main INTERFACE GTest::gtest GTest::gtest_main)
+endif()
