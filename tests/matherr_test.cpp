@@ -167,7 +167,9 @@ TEST_F(MathErr, EveryReportGivesItsLineErrnoAndDefaultResult) {
 
 TEST_F(MathErr, NoResultBitReturnsTheSecondArgumentBitForBit) {
   double a1 = 1.0;
-  uint64_t payload = 0xFFF4000000000123ull; // a NaN with a payload the reporter must not touch
+  // A quiet NaN with a payload the reporter must not touch (a signalling one would be quieted by
+  // the i686 convention of returning doubles on the x87 stack, before the reporter has a say).
+  uint64_t payload = 0xFFF8000000000123ull;
   double a2;
   std::memcpy(&a2, &payload, 8);
   th::StderrCapture err;
