@@ -1,0 +1,9 @@
+// Every type that a signature of exports.tbl names, and the declarations of the exported
+// routines: the generated host table includes this so that its declarations are checked
+// against the real ones. A family that adds exports adds its header here.
+#pragma once
+
+#include "numlib/complex/complex_types.hpp"
+#include "numlib/extended/long_double.hpp"
+#include "numlib/frame/frame.hpp"
+#include "numlib/frame/matherr.hpp"

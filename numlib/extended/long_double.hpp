@@ -1,0 +1,42 @@
+// LongDouble: the 80-bit extended real as it lies in memory, in its 12-byte slot.
+// Significand low word, significand high word (bit 63 is the explicit integer bit), then the
+// sign-and-exponent word (exponent bias 16383 in bits 0-14, sign in bit 15), then 2 zero bytes.
+#pragma once
+
+#include <stdint.h>
+
+struct LongDouble {
+  uint32_t lo;   // significand bits 0-31
+  uint32_t hi;   // significand bits 32-63
+  uint16_t se;   // sign (bit 15) and biased exponent (bits 0-14)
+  uint16_t pad;  // the slot's two zero bytes
+
+  static constexpr int bias = 16383;
+  static constexpr uint16_t max_exponent = 0x7FFF;
+  static constexpr uint64_t integer_bit = 0x8000000000000000ull;
+
+  constexpr uint64_t significand() const { return (uint64_t(hi) << 32) | lo; }
+  constexpr int exponent() const { return se & 0x7FFF; }
+  constexpr bool negative() const { return (se & 0x8000) != 0; }
+
+  constexpr bool is_zero() const { return exponent() == 0 && significand() == 0; }
+  constexpr bool is_denormal() const { return exponent() == 0 && significand() != 0; }
+  constexpr bool is_inf() const { return exponent() == max_exponent && significand() == integer_bit; }
+  constexpr bool is_nan() const { return exponent() == max_exponent && significand() != integer_bit; }
+
+  static constexpr LongDouble make(bool negative, int exponent, uint64_t significand) {
+    return LongDouble{uint32_t(significand), uint32_t(significand >> 32),
+                      uint16_t((negative ? 0x8000 : 0) | (exponent & 0x7FFF)), 0};
+  }
+  // The exact value of a 64-bit unsigned integer.
+  static constexpr LongDouble from_integer(uint64_t v) {
+    if (v == 0) return make(false, 0, 0);
+    int shift = __builtin_clzll(v);
+    return make(false, bias + 63 - shift, v << shift);
+  }
+};
+
+static_assert(sizeof(LongDouble) == 12, "a LongDouble occupies a 12-byte slot");
+static_assert(__builtin_offsetof(LongDouble, lo) == 0 && __builtin_offsetof(LongDouble, hi) == 4 &&
+                  __builtin_offsetof(LongDouble, se) == 8,
+              "significand then sign-and-exponent, little-endian");

@@ -1,0 +1,43 @@
+// The one bit-access layer for double and float (LongDouble's fields are in its own header).
+// Nobody else shifts exponent fields by hand.
+#pragma once
+
+#include <bit>
+#include <stdint.h>
+
+#include "numlib/extended/long_double.hpp"
+
+namespace numlib::bits {
+
+constexpr uint64_t of(double x) { return std::bit_cast<uint64_t>(x); }
+constexpr uint32_t of(float x) { return std::bit_cast<uint32_t>(x); }
+constexpr double dbl(uint64_t b) { return std::bit_cast<double>(b); }
+constexpr float flt(uint32_t b) { return std::bit_cast<float>(b); }
+
+// double: sign bit 63, exponent bits 52-62 (bias 1023), fraction bits 0-51.
+constexpr bool sign(double x) { return (of(x) >> 63) != 0; }
+constexpr int exponent_field(double x) { return int((of(x) >> 52) & 0x7FF); }
+constexpr uint64_t fraction(double x) { return of(x) & 0x000FFFFFFFFFFFFFull; }
+constexpr bool is_zero(double x) { return (of(x) << 1) == 0; }
+constexpr bool is_finite(double x) { return exponent_field(x) != 0x7FF; }
+constexpr bool is_nan(double x) { return exponent_field(x) == 0x7FF && fraction(x) != 0; }
+constexpr bool is_inf(double x) { return exponent_field(x) == 0x7FF && fraction(x) == 0; }
+constexpr double abs(double x) { return dbl(of(x) & 0x7FFFFFFFFFFFFFFFull); }
+constexpr double with_exponent_field(double x, int e) {
+  return dbl((of(x) & 0x800FFFFFFFFFFFFFull) | (uint64_t(e & 0x7FF) << 52));
+}
+constexpr double make(bool negative, int exponent, uint64_t fraction52) {
+  return dbl((uint64_t(negative) << 63) | (uint64_t(exponent & 0x7FF) << 52) | (fraction52 & 0x000FFFFFFFFFFFFFull));
+}
+
+// float: sign bit 31, exponent bits 23-30 (bias 127), fraction bits 0-22.
+constexpr bool sign(float x) { return (of(x) >> 31) != 0; }
+constexpr int exponent_field(float x) { return int((of(x) >> 23) & 0xFF); }
+constexpr uint32_t fraction(float x) { return of(x) & 0x007FFFFFu; }
+constexpr bool is_finite(float x) { return exponent_field(x) != 0xFF; }
+constexpr bool is_nan(float x) { return exponent_field(x) == 0xFF && fraction(x) != 0; }
+constexpr float make(bool negative, int exponent, uint32_t fraction23) {
+  return flt((uint32_t(negative) << 31) | (uint32_t(exponent & 0xFF) << 23) | (fraction23 & 0x007FFFFFu));
+}
+
+} // namespace numlib::bits

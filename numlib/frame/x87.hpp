@@ -1,0 +1,211 @@
+// The x87 instructions the coprocessor routines are built on, as inline functions over
+// long double. Nothing else in the libraries writes inline assembly. Plain fadd, fsub, fmul
+// and fdiv come from the compiler's own long double arithmetic.
+#pragma once
+
+#include "numlib/frame/companion.hpp"
+
+namespace numlib::x87 {
+
+using ld = long double;
+
+// Status-word condition bits.
+inline constexpr unsigned C0 = 0x0100, C1 = 0x0200, C2 = 0x0400, C3 = 0x4000;
+// Control word: precision control (bits 8-9; 3 = 64-bit significand), rounding control (bits 10-11).
+inline constexpr unsigned short PC_MASK = 0x0300, PC_64 = 0x0300;
+inline constexpr unsigned short RC_MASK = 0x0C00, RC_NEAREST = 0x0000, RC_DOWN = 0x0400, RC_UP = 0x0800,
+                                RC_CHOP = 0x0C00;
+
+inline unsigned short control_word() {
+  unsigned short cw;
+  __asm__ volatile("fnstcw %0" : "=m"(cw));
+  return cw;
+}
+inline void set_control_word(unsigned short cw) { __asm__ volatile("fldcw %0" : : "m"(cw)); }
+inline unsigned short status_word() {
+  unsigned short sw;
+  __asm__ volatile("fnstsw %0" : "=m"(sw));
+  return sw;
+}
+inline void clear_exceptions() { __asm__ volatile("fnclex"); }
+
+// Sets a control word for a scope and gives the caller's back at its end.
+class ControlWordScope {
+public:
+  explicit ControlWordScope(unsigned short cw) : saved_(control_word()) { set_control_word(cw); }
+  ControlWordScope(const ControlWordScope &) = delete;
+  ControlWordScope &operator=(const ControlWordScope &) = delete;
+  ~ControlWordScope() { set_control_word(saved_); }
+  unsigned short saved() const { return saved_; }
+
+private:
+  unsigned short saved_;
+};
+
+inline ld fsqrt(ld x) {
+  __asm__("fsqrt" : "+t"(x));
+  return x;
+}
+inline ld fabs(ld x) {
+  __asm__("fabs" : "+t"(x));
+  return x;
+}
+inline ld frndint(ld x) {
+  __asm__("frndint" : "+t"(x));
+  return x;
+}
+// x * 2^trunc(n)
+inline ld fscale(ld x, ld n) {
+  __asm__("fscale" : "+t"(x) : "u"(n));
+  return x;
+}
+// 2^x - 1 for |x| <= 1
+inline ld f2xm1(ld x) {
+  __asm__("f2xm1" : "+t"(x));
+  return x;
+}
+// y * log2(x)
+inline ld fyl2x(ld x, ld y) {
+  ld r;
+  __asm__("fyl2x" : "=t"(r) : "0"(x), "u"(y) : "st(1)");
+  return r;
+}
+// y * log2(x + 1) for small |x|
+inline ld fyl2xp1(ld x, ld y) {
+  ld r;
+  __asm__("fyl2xp1" : "=t"(r) : "0"(x), "u"(y) : "st(1)");
+  return r;
+}
+// Angle of (x, y) as the instruction computes it from ST(1) = y, ST(0) = x.
+inline ld fpatan(ld y, ld x) {
+  ld r;
+  __asm__("fpatan" : "=t"(r) : "0"(x), "u"(y) : "st(1)");
+  return r;
+}
+// The status word tells whether the argument was in range (C2 clear).
+inline ld fsin(ld x, unsigned &sw) {
+  unsigned short s;
+  __asm__("fsin\n\tfnstsw %1" : "+t"(x), "=m"(s));
+  sw = s;
+  return x;
+}
+inline ld fcos(ld x, unsigned &sw) {
+  unsigned short s;
+  __asm__("fcos\n\tfnstsw %1" : "+t"(x), "=m"(s));
+  sw = s;
+  return x;
+}
+// On return s and c; with C2 set (argument out of range) both are x, unreduced. The
+// instruction pushes nothing then, so a copy is pushed to keep the stack as the compiler expects.
+inline void fsincos(ld x, ld &s, ld &c, unsigned &sw) {
+  unsigned w;
+  ld cs, sn;
+  __asm__("fsincos\n\tfnstsw %%ax\n\ttestw $0x400, %%ax\n\tjz 1f\n\tfld %%st(0)\n1:"
+          : "=t"(cs), "=u"(sn), "=a"(w)
+          : "0"(x)
+          : "cc");
+  s = sn;
+  c = cs;
+  sw = w & 0xFFFF;
+}
+// Partial tangent: y = tan(x) with the 1.0 the instruction pushes in one; with C2 set (out of
+// range) y is x and one is x too (the copy pushed to keep the stack balanced).
+inline void fptan(ld x, ld &y, ld &one, unsigned &sw) {
+  unsigned w;
+  ld top, below;
+  __asm__("fptan\n\tfnstsw %%ax\n\ttestw $0x400, %%ax\n\tjz 1f\n\tfld %%st(0)\n1:"
+          : "=t"(top), "=u"(below), "=a"(w)
+          : "0"(x)
+          : "cc");
+  y = below;
+  one = top;
+  sw = w & 0xFFFF;
+}
+// One partial-remainder step of x by y; the status word carries C2 and the quotient bits.
+inline ld fprem(ld x, ld y, unsigned &sw) {
+  unsigned short w;
+  __asm__("fprem\n\tfnstsw %1" : "+t"(x), "=m"(w) : "u"(y));
+  sw = w;
+  return x;
+}
+inline ld fprem1(ld x, ld y, unsigned &sw) {
+  unsigned short w;
+  __asm__("fprem1\n\tfnstsw %1" : "+t"(x), "=m"(w) : "u"(y));
+  sw = w;
+  return x;
+}
+// Splits x into its unbiased exponent and its significand in [1, 2).
+inline ld fxtract(ld x, ld &exponent) {
+  ld sig, e;
+  __asm__("fxtract" : "=t"(sig), "=u"(e) : "0"(x));
+  exponent = e;
+  return sig;
+}
+
+// The machine's own constants, rounded by the current rounding control.
+inline ld fldpi() {
+  ld r;
+  __asm__("fldpi" : "=t"(r));
+  return r;
+}
+inline ld fldl2e() {
+  ld r;
+  __asm__("fldl2e" : "=t"(r));
+  return r;
+}
+inline ld fldl2t() {
+  ld r;
+  __asm__("fldl2t" : "=t"(r));
+  return r;
+}
+inline ld fldlg2() {
+  ld r;
+  __asm__("fldlg2" : "=t"(r));
+  return r;
+}
+inline ld fldln2() {
+  ld r;
+  __asm__("fldln2" : "=t"(r));
+  return r;
+}
+
+// Stores rounded to the width of T by the current rounding control (frndint-free narrowing).
+inline double store_double(ld x) {
+  double d;
+  __asm__("fstl %0" : "=m"(d) : "t"(x));
+  return d;
+}
+inline float store_float(ld x) {
+  float f;
+  __asm__("fsts %0" : "=m"(f) : "t"(x));
+  return f;
+}
+
+// The divider-flaw rule: while __chipbug bit 0 is set, divisions, partial remainders, partial
+// tangents and partial arc tangents go through the companion's flaw-safe forms.
+inline bool flawed() { return (__chipbug & 1) != 0; }
+
+// ST(0) <- ST(0) / ST(1) (selector 8) or the popping forms 13 (ST(1)/ST(0)) and 15 (ST(0)/ST(1)).
+inline ld divide(int selector, ld st0, ld st1) {
+  if (flawed()) return __fdiv_fpr(selector, st0, st1);
+  return selector == 13 ? st1 / st0 : st0 / st1;
+}
+inline ld prem(ld x, ld y, unsigned &sw) {
+  if (flawed()) {
+    sw = __fprem_chk(&x, y);
+    return x;
+  }
+  return fprem(x, y, sw);
+}
+inline void ptan(ld x, ld &y, ld &one, unsigned &sw) {
+  if (flawed()) {
+    y = x;
+    one = 1.0L;
+    sw = __fptan_chk(x, &y, &one);
+    return;
+  }
+  fptan(x, y, one, sw);
+}
+inline ld patan(ld y, ld x) { return flawed() ? __fpatan_wrap(y, x) : fpatan(y, x); }
+
+} // namespace numlib::x87

@@ -1,0 +1,228 @@
+#include "tests/support/harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#include <unistd.h>
+#endif
+
+namespace th {
+namespace {
+
+struct NameRow {
+  const char *build, *export_name, *base;
+};
+const NameRow kNames[] = {
+#include "export_names.inc"
+};
+
+std::string g_build = "numcall_stack";
+
+std::string exe_dir() {
+#if defined(_WIN32)
+  char path[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string p(path, n);
+#else
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  std::string p(path, n > 0 ? size_t(n) : 0);
+#endif
+  size_t slash = p.find_last_of("/\\");
+  return slash == std::string::npos ? "." : p.substr(0, slash);
+}
+
+std::string rtcore_name() { return g_build == "numcall_reg" ? "rtcore_reg" : "rtcore_stack"; }
+
+#if defined(_WIN32)
+using Handle = HMODULE;
+Handle open_library(const std::string &name) {
+  Handle h = LoadLibraryA((exe_dir() + "\\" + name + ".dll").c_str());
+  if (!h) {
+    std::fprintf(stderr, "cannot load %s.dll\n", name.c_str());
+    std::abort();
+  }
+  return h;
+}
+void *symbol(Handle h, const char *name) { return reinterpret_cast<void *>(GetProcAddress(h, name)); }
+#else
+using Handle = void *;
+Handle open_library(const std::string &name) {
+  Handle h = dlopen((exe_dir() + "/" + name + ".so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!h) {
+    std::fprintf(stderr, "cannot load %s.so: %s\n", name.c_str(), dlerror());
+    std::abort();
+  }
+  return h;
+}
+void *symbol(Handle h, const char *name) { return dlsym(h, name); }
+
+struct HostExport {
+  const char *name;
+  void *address;
+};
+#endif
+
+Handle library() {
+  static Handle h = open_library(g_build);
+  return h;
+}
+Handle rtcore_library() {
+  static Handle h = open_library(rtcore_name());
+  return h;
+}
+
+} // namespace
+
+const std::string &build_name() { return g_build; }
+bool calls_build() { return g_build != "numfpu_stack"; }
+bool reg_build() { return g_build == "numcall_reg"; }
+bool fpu_build() { return g_build == "numfpu_stack"; }
+
+std::string library_path() {
+#if defined(_WIN32)
+  return exe_dir() + "\\" + g_build + ".dll";
+#else
+  return exe_dir() + "/" + g_build + ".so";
+#endif
+}
+
+std::string export_name(const char *base) {
+  for (const NameRow &r : kNames)
+    if (g_build == r.build && std::strcmp(base, r.base) == 0) return r.export_name;
+  return "";
+}
+
+void *find_exact(const char *name) {
+#if defined(_WIN32)
+  return symbol(library(), name);
+#else
+  auto *table = static_cast<const HostExport *>(symbol(library(), "numlib_exports"));
+  if (!table) return nullptr;
+  for (; table->name; ++table)
+    if (std::strcmp(table->name, name) == 0) return table->address;
+  return nullptr;
+#endif
+}
+
+void *find(const char *base) {
+  std::string name = export_name(base);
+  return name.empty() ? nullptr : find_exact(name.c_str());
+}
+
+std::vector<std::string> expected_exports(const std::string &build) {
+  std::vector<std::string> names;
+  for (const NameRow &r : kNames)
+    if (build == r.build) names.push_back(r.export_name);
+  return names;
+}
+
+#if defined(_WIN32)
+std::vector<std::string> read_pe_exports(const std::string &path);
+#endif
+
+std::vector<std::string> actual_exports() {
+  std::vector<std::string> names;
+#if defined(_WIN32)
+  names = read_pe_exports(library_path());
+#else
+  auto *table = static_cast<const HostExport *>(symbol(library(), "numlib_exports"));
+  for (; table && table->name; ++table) names.push_back(table->name);
+#endif
+  return names;
+}
+
+const Rtcore &rt() {
+  static Rtcore r = [] {
+    Handle h = rtcore_library();
+    library(); // the library under test binds to this same companion
+    Rtcore x;
+    x.real87 = static_cast<unsigned char *>(symbol(h, "__real87"));
+    x.i8087 = static_cast<unsigned char *>(symbol(h, "__8087"));
+    x.chipbug = static_cast<unsigned char *>(symbol(h, "__chipbug"));
+    x.huge_value = static_cast<double *>(symbol(h, "_HugeValue"));
+    x.hook_count = reinterpret_cast<unsigned (*)(int)>(symbol(h, "rtcore_hook_count"));
+    x.reset_hook_counts = reinterpret_cast<void (*)()>(symbol(h, "rtcore_reset_hook_counts"));
+    if (!x.real87 || !x.i8087 || !x.chipbug || !x.huge_value || !x.hook_count || !x.reset_hook_counts) {
+      std::fprintf(stderr, "the companion stand-in lacks a test export\n");
+      std::abort();
+    }
+    return x;
+  }();
+  return r;
+}
+
+Paths::Paths(bool coprocessor, bool flawed) : real87_(*rt().real87), chipbug_(*rt().chipbug) {
+  *rt().real87 = coprocessor ? 1 : 0;
+  *rt().chipbug = flawed ? 1 : 0;
+}
+Paths::~Paths() {
+  *rt().real87 = real87_;
+  *rt().chipbug = chipbug_;
+}
+
+StderrCapture::StderrCapture() {
+  std::fflush(stderr);
+  static int serial = 0;
+  std::ostringstream name;
+#if defined(_WIN32)
+  char dir[MAX_PATH];
+  GetTempPathA(MAX_PATH, dir);
+  name << dir << "numlib_stderr_" << GetCurrentProcessId() << "_" << serial++ << ".txt";
+  path_ = name.str();
+  int fd = _open(path_.c_str(), _O_CREAT | _O_TRUNC | _O_WRONLY | _O_BINARY, 0600);
+  saved_fd_ = _dup(2);
+  _dup2(fd, 2);
+  _close(fd);
+#else
+  name << "/tmp/numlib_stderr_" << getpid() << "_" << serial++ << ".txt";
+  path_ = name.str();
+  int fd = open(path_.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+  saved_fd_ = dup(2);
+  dup2(fd, 2);
+  close(fd);
+#endif
+  active_ = true;
+}
+
+std::string StderrCapture::take() {
+  if (!active_) return "";
+  std::fflush(stderr);
+#if defined(_WIN32)
+  _dup2(saved_fd_, 2);
+  _close(saved_fd_);
+#else
+  dup2(saved_fd_, 2);
+  close(saved_fd_);
+#endif
+  active_ = false;
+  std::ifstream in(path_, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::remove(path_.c_str());
+  return text;
+}
+
+StderrCapture::~StderrCapture() { take(); }
+
+} // namespace th
+
+int main(int argc, char **argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--numlib-build=", 15) == 0) th::g_build = argv[i] + 15;
+  testing::InitGoogleTest(&argc, argv);
+  std::printf("numlib tests of %s\n", th::g_build.c_str());
+  th::rt();
+  return RUN_ALL_TESTS();
+}

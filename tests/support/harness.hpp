@@ -1,0 +1,66 @@
+// The test harness: binds entries by export name exactly as a compiled caller would (the
+// host's name-to-address table, or LoadLibrary and GetProcAddress on win32), and gives tests
+// the companion stand-in's flags and hook counts, the standard error stream and errno.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace th {
+
+// The build under test, from the command line (--numlib-build=numcall_stack|numcall_reg|numfpu_stack).
+const std::string &build_name();
+bool calls_build(); // numcall_stack or numcall_reg
+bool reg_build();   // numcall_reg
+bool fpu_build();   // numfpu_stack
+
+// The export name of an entry in the build under test, from its base name ("acos" gives
+// "acos_" in numcall_reg); empty when the build does not export it.
+std::string export_name(const char *base);
+// The address bound through the build's export name, or null when the build lacks it.
+void *find(const char *base);
+template <class F> F *fn(const char *base) { return reinterpret_cast<F *>(find(base)); }
+// Binds by the exact export name, with no renaming.
+void *find_exact(const char *export_name);
+
+// The export names the build's export table promises, and those its library really exports.
+std::vector<std::string> expected_exports(const std::string &build);
+std::vector<std::string> actual_exports();
+// Path of the library file under test.
+std::string library_path();
+
+// The companion stand-in of the build under test.
+struct Rtcore {
+  unsigned char *real87;
+  unsigned char *i8087;
+  unsigned char *chipbug;
+  double *huge_value;
+  unsigned (*hook_count)(int which);
+  void (*reset_hook_counts)();
+};
+const Rtcore &rt();
+
+// Sets __real87 (and __chipbug) for a scope and restores them.
+class Paths {
+public:
+  Paths(bool coprocessor, bool flawed = false);
+  ~Paths();
+
+private:
+  unsigned char real87_, chipbug_;
+};
+
+// Captures what is written on the standard error stream between construction and take().
+class StderrCapture {
+public:
+  StderrCapture();
+  ~StderrCapture();
+  std::string take();
+
+private:
+  int saved_fd_ = -1;
+  std::string path_;
+  bool active_ = false;
+};
+
+} // namespace th
