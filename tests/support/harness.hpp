@@ -26,6 +26,8 @@ void *find_exact(const char *export_name);
 // The export names the build's export table promises, and those its library really exports.
 std::vector<std::string> expected_exports(const std::string &build);
 std::vector<std::string> actual_exports();
+// The DLLs the library under test imports from (win32; empty on the host).
+std::vector<std::string> imported_libraries();
 // Path of the library file under test.
 std::string library_path();
 
