@@ -126,6 +126,19 @@ TEST(Exports, EveryTableEntryBelongsToItsBuildsFamilies) {
   }
 }
 
+TEST(Exports, HostLibrariesHideTheirEntriesBehindTheTable) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "a host matter";
+#else
+  // A visible strtod or sqrt would replace the C library's in the loading process.
+  EXPECT_NE(th::raw_symbol("numlib_exports"), nullptr);
+  for (const std::string &name : th::expected_exports(th::build_name())) {
+    void *own = th::find_exact(name.c_str());
+    EXPECT_NE(th::raw_symbol(name.c_str()), own) << name;
+  }
+#endif
+}
+
 TEST(Exports, ImportsComeOnlyFromTheCompanionAndTheSystem) {
 #if !defined(_WIN32)
   GTEST_SKIP() << "a win32 matter";

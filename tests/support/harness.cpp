@@ -116,6 +116,8 @@ void *find_exact(const char *name) {
 #endif
 }
 
+void *raw_symbol(const char *name) { return symbol(library(), name); }
+
 void *find(const char *base) {
   std::string name = export_name(base);
   return name.empty() ? nullptr : find_exact(name.c_str());
