@@ -4,7 +4,9 @@
 #pragma once
 
 #include "numlib/complex/complex_types.hpp"
+#include "numlib/elementary/poly.hpp"
 #include "numlib/elementary/rounding.hpp"
+#include "numlib/elementary/sqrt.hpp"
 #include "numlib/extended/long_double.hpp"
 #include "numlib/frame/frame.hpp"
 #include "numlib/frame/matherr.hpp"
