@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 
@@ -123,6 +124,34 @@ TEST(Exports, EveryTableEntryBelongsToItsBuildsFamilies) {
       EXPECT_TRUE(allowed.count(name)) << "not in the families of " << b;
     }
   }
+}
+
+TEST(Exports, HostLibrariesHideTheirEntriesBehindTheTable) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "a host matter";
+#else
+  // A visible strtod or sqrt would replace the C library's in the loading process.
+  EXPECT_NE(th::raw_symbol("numlib_exports"), nullptr);
+  for (const std::string &name : th::expected_exports(th::build_name())) {
+    void *own = th::find_exact(name.c_str());
+    EXPECT_NE(th::raw_symbol(name.c_str()), own) << name;
+  }
+#endif
+}
+
+TEST(Exports, ImportsComeOnlyFromTheCompanionAndTheSystem) {
+#if !defined(_WIN32)
+  GTEST_SKIP() << "a win32 matter";
+#else
+  std::string companion = th::reg_build() ? "rtcore_reg.dll" : "rtcore_stack.dll";
+  std::vector<std::string> imports = th::imported_libraries();
+  EXPECT_FALSE(imports.empty());
+  for (std::string dll : imports) {
+    for (char &c : dll) c = char(std::tolower(static_cast<unsigned char>(c)));
+    // The C library only ever for a compiler support routine.
+    EXPECT_TRUE(dll == companion || dll == "kernel32.dll" || dll == "user32.dll" || dll == "msvcrt.dll") << dll;
+  }
+#endif
 }
 
 TEST(Exports, CallableNamesOfTheRegisterBuild) {

@@ -116,6 +116,8 @@ void *find_exact(const char *name) {
 #endif
 }
 
+void *raw_symbol(const char *name) { return symbol(library(), name); }
+
 void *find(const char *base) {
   std::string name = export_name(base);
   return name.empty() ? nullptr : find_exact(name.c_str());
@@ -128,19 +130,25 @@ std::vector<std::string> expected_exports(const std::string &build) {
   return names;
 }
 
-#if defined(_WIN32)
-std::vector<std::string> read_pe_exports(const std::string &path);
-#endif
+std::vector<std::string> read_pe_names(const std::string &path, bool imports);
 
 std::vector<std::string> actual_exports() {
   std::vector<std::string> names;
 #if defined(_WIN32)
-  names = read_pe_exports(library_path());
+  names = read_pe_names(library_path(), false);
 #else
   auto *table = static_cast<const HostExport *>(symbol(library(), "numlib_exports"));
   for (; table && table->name; ++table) names.push_back(table->name);
 #endif
   return names;
+}
+
+std::vector<std::string> imported_libraries() {
+#if defined(_WIN32)
+  return read_pe_names(library_path(), true);
+#else
+  return {};
+#endif
 }
 
 const Rtcore &rt() {

@@ -23,9 +23,14 @@ template <class F> F *fn(const char *base) { return reinterpret_cast<F *>(find(b
 // Binds by the exact export name, with no renaming.
 void *find_exact(const char *export_name);
 
+// The library's own dynamic symbol of that name (on the host only numlib_exports should be one).
+void *raw_symbol(const char *name);
+
 // The export names the build's export table promises, and those its library really exports.
 std::vector<std::string> expected_exports(const std::string &build);
 std::vector<std::string> actual_exports();
+// The DLLs the library under test imports from (win32; empty on the host).
+std::vector<std::string> imported_libraries();
 // Path of the library file under test.
 std::string library_path();
 

@@ -16,7 +16,8 @@ template <class T> T at(const std::vector<unsigned char> &b, size_t off) {
 
 } // namespace
 
-std::vector<std::string> read_pe_exports(const std::string &path) {
+// Export names (directory 0), or the names of the imported DLLs (directory 1).
+std::vector<std::string> read_pe_names(const std::string &path, bool imports) {
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::string> names;
@@ -29,6 +30,7 @@ std::vector<std::string> read_pe_exports(const std::string &path) {
   bool pe32plus = at<uint16_t>(b, opt) == 0x20B;
   size_t dirs = opt + (pe32plus ? 112 : 96);
   uint32_t export_rva = at<uint32_t>(b, dirs);
+  uint32_t import_rva = at<uint32_t>(b, dirs + 8);
   size_t section_table = opt + opt_size;
   auto to_offset = [&](uint32_t rva) -> size_t {
     for (uint16_t i = 0; i < sections; ++i) {
@@ -40,15 +42,26 @@ std::vector<std::string> read_pe_exports(const std::string &path) {
     }
     return 0;
   };
+  auto string_at = [&](uint32_t rva) {
+    std::string n;
+    for (size_t p = to_offset(rva); p && p < b.size() && b[p]; ++p) n.push_back(char(b[p]));
+    return n;
+  };
+  if (imports) {
+    // Import descriptors of 20 bytes, the name's address at +12, ended by an empty one.
+    for (size_t d = to_offset(import_rva); import_rva && d + 20 <= b.size(); d += 20) {
+      uint32_t name_rva = at<uint32_t>(b, d + 12);
+      if (name_rva == 0) break;
+      names.push_back(string_at(name_rva));
+    }
+    return names;
+  }
   if (export_rva == 0) return names;
   size_t ed = to_offset(export_rva);
   uint32_t count = at<uint32_t>(b, ed + 24);
   size_t name_table = to_offset(at<uint32_t>(b, ed + 32));
   for (uint32_t i = 0; i < count; ++i) {
-    size_t p = to_offset(at<uint32_t>(b, name_table + 4u * i));
-    std::string n;
-    while (p < b.size() && b[p]) n.push_back(char(b[p++]));
-    names.push_back(n);
+    names.push_back(string_at(at<uint32_t>(b, name_table + 4u * i)));
   }
   return names;
 }
