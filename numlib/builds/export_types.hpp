@@ -4,6 +4,7 @@
 #pragma once
 
 #include "numlib/complex/complex_types.hpp"
+#include "numlib/extended/extended.hpp"
 #include "numlib/extended/long_double.hpp"
 #include "numlib/frame/frame.hpp"
 #include "numlib/frame/matherr.hpp"

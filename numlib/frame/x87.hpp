@@ -181,6 +181,27 @@ inline float store_float(ld x) {
   return f;
 }
 
+// Integer stores and round-to-integer under a given control word, the caller's word restored
+// afterwards; each is one asm block so that nothing is scheduled between the word and the
+// instruction. The stores do not pop: the value stays the compiler's.
+inline short fist16_under(ld x, unsigned short cw) {
+  short r;
+  unsigned short saved;
+  __asm__ volatile("fnstcw %1\n\tfldcw %3\n\tfists %0\n\tfldcw %1" : "=m"(r), "=m"(saved) : "t"(x), "m"(cw));
+  return r;
+}
+inline int fist32_under(ld x, unsigned short cw) {
+  int r;
+  unsigned short saved;
+  __asm__ volatile("fnstcw %1\n\tfldcw %3\n\tfistl %0\n\tfldcw %1" : "=m"(r), "=m"(saved) : "t"(x), "m"(cw));
+  return r;
+}
+inline ld frndint_under(ld x, unsigned short cw) {
+  unsigned short saved;
+  __asm__ volatile("fnstcw %1\n\tfldcw %2\n\tfrndint\n\tfldcw %1" : "+t"(x), "=m"(saved) : "m"(cw));
+  return x;
+}
+
 // The divider-flaw rule: while __chipbug bit 0 is set, divisions, partial remainders, partial
 // tangents and partial arc tangents go through the companion's flaw-safe forms.
 inline bool flawed() { return (__chipbug & 1) != 0; }
