@@ -54,6 +54,16 @@ inline ld frndint(ld x) {
   __asm__("frndint" : "+t"(x));
   return x;
 }
+// x rounded to an integer toward zero under a control word whose high byte is 0x1F (64-bit
+// precision, chop, infinity control; the caller's exception masks), the caller's word restored.
+// One statement, so that the instruction cannot drift outside the chop word.
+inline ld frndint_chop(ld x) {
+  unsigned short saved, chop;
+  __asm__ volatile("fnstcw %0" : "=m"(saved));
+  chop = (unsigned short)((saved & 0x00FF) | 0x1F00);
+  __asm__ volatile("fldcw %1\n\tfrndint\n\tfldcw %2" : "+t"(x) : "m"(chop), "m"(saved));
+  return x;
+}
 // x * 2^trunc(n)
 inline ld fscale(ld x, ld n) {
   __asm__("fscale" : "+t"(x) : "u"(n));
