@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "numlib/frame/x87.hpp"
 #include "tests/extended_support.hpp"
 
 namespace {
@@ -157,7 +156,7 @@ TEST(ExtendedConversions, WideningNeverGivesMinusZeroAndReportsOnlyDoubleNaNs) {
   EXPECT_EQ(out, pos(16383 - 1074));
   d = dbl(0x800FFFFFFFFFFFFFull);
   c.fdld(&d, &out);
-  EXPECT_EQ(out, neg(16383 - 1023, 0xFFFFFFFFFFFFE000ull));
+  EXPECT_EQ(out, neg(16383 - 1023, 0xFFFFFFFFFFFFF000ull));
   f = flt(1u); // 2^-149
   c.fsld(&f, &out);
   EXPECT_EQ(out, pos(16383 - 149));
@@ -250,11 +249,9 @@ TEST(ExtendedConversions, CoprocessorHelpersTruncateAndRestoreTheControlWord) {
   EXPECT_EQ(th::find_exact("__87LDI2_"), (void *)ldi2);
   EXPECT_EQ(th::find_exact("__87LDI4_"), (void *)ldi4);
 
-  namespace x87 = numlib::x87;
-  const unsigned short saved = x87::control_word();
   // Round up, 53-bit precision, all exceptions masked: none of it may leak into the results.
   const unsigned short caller = 0x0A7F;
-  x87::set_control_word(caller);
+  th::X87ControlWord scope(caller);
   struct Row {
     long double x;
     int i2, i4;
@@ -274,15 +271,13 @@ TEST(ExtendedConversions, CoprocessorHelpersTruncateAndRestoreTheControlWord) {
     EXPECT_EQ(ldi4(r.x), r.i4) << double(r.x);
     long double ch = chp(r.x);
     EXPECT_EQ(numlib::from_x87(ch), numlib::from_x87(r.chopped)) << double(r.x);
-    EXPECT_EQ(x87::control_word(), caller);
+    EXPECT_EQ(th::x87_control_word(), caller);
   }
   // -0.3 chops to -0; an infinity stays; a NaN is an integer indefinite.
   EXPECT_EQ(numlib::from_x87(chp(-0.3L)), kMinusZero);
   EXPECT_EQ(numlib::from_x87(chp(numlib::to_x87(kMinusInf))), kMinusInf);
   EXPECT_EQ(ldi4(numlib::to_x87(kIndefinite)), int(0x80000000u));
-  EXPECT_EQ(x87::control_word(), caller);
-  x87::clear_exceptions();
-  x87::set_control_word(saved);
+  EXPECT_EQ(th::x87_control_word(), caller);
 }
 
 } // namespace

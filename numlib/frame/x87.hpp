@@ -191,25 +191,24 @@ inline float store_float(ld x) {
   return f;
 }
 
-// Integer stores and round-to-integer under a given control word, the caller's word restored
-// afterwards; each is one asm block so that nothing is scheduled between the word and the
-// instruction. The stores do not pop: the value stays the compiler's.
-inline short fist16_under(ld x, unsigned short cw) {
+// Integer stores truncating toward zero under the same chop word as frndint_chop, the caller's
+// word restored; one statement each, so that the store cannot drift outside the chop word. The
+// stores do not pop: the value stays the compiler's.
+inline short fist16_chop(ld x) {
+  unsigned short saved, chop;
   short r;
-  unsigned short saved;
-  __asm__ volatile("fnstcw %1\n\tfldcw %3\n\tfists %0\n\tfldcw %1" : "=m"(r), "=m"(saved) : "t"(x), "m"(cw));
+  __asm__ volatile("fnstcw %0" : "=m"(saved));
+  chop = (unsigned short)((saved & 0x00FF) | 0x1F00);
+  __asm__ volatile("fldcw %1\n\tfists %0\n\tfldcw %2" : "=m"(r) : "m"(chop), "m"(saved), "t"(x));
   return r;
 }
-inline int fist32_under(ld x, unsigned short cw) {
+inline int fist32_chop(ld x) {
+  unsigned short saved, chop;
   int r;
-  unsigned short saved;
-  __asm__ volatile("fnstcw %1\n\tfldcw %3\n\tfistl %0\n\tfldcw %1" : "=m"(r), "=m"(saved) : "t"(x), "m"(cw));
+  __asm__ volatile("fnstcw %0" : "=m"(saved));
+  chop = (unsigned short)((saved & 0x00FF) | 0x1F00);
+  __asm__ volatile("fldcw %1\n\tfistl %0\n\tfldcw %2" : "=m"(r) : "m"(chop), "m"(saved), "t"(x));
   return r;
-}
-inline ld frndint_under(ld x, unsigned short cw) {
-  unsigned short saved;
-  __asm__ volatile("fnstcw %1\n\tfldcw %2\n\tfrndint\n\tfldcw %1" : "+t"(x), "=m"(saved) : "m"(cw));
-  return x;
 }
 
 // The divider-flaw rule: while __chipbug bit 0 is set, divisions, partial remainders, partial
