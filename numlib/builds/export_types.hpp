@@ -5,6 +5,8 @@
 
 #include "numlib/complex/complex.hpp"
 #include "numlib/complex/complex_types.hpp"
+#include "numlib/elementary/hypot.hpp"
+#include "numlib/elementary/inplace.hpp"
 #include "numlib/elementary/poly.hpp"
 #include "numlib/elementary/rounding.hpp"
 #include "numlib/elementary/sqrt.hpp"

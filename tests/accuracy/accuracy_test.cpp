@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/harness.hpp"
+#include "tests/support/reports.hpp"
 
 namespace {
 
@@ -153,18 +154,6 @@ const Function *function_of(const Row &r) {
   return nullptr;
 }
 
-// Reports inside an accuracy range are counted and kept off the standard error stream.
-struct Record {
-  int32_t type;
-  const char *name;
-  double arg1, arg2, retval;
-};
-int g_reports = 0;
-int counting_handler(Record *) {
-  ++g_reports;
-  return 1;
-}
-
 struct Measured {
   const Row *row;
   double max_ulp, worst_x, worst_y;
@@ -177,7 +166,9 @@ Measured measure(const Row &row, const Function &f, void *entry, uint64_t seed) 
   mpfr_init2(exact, 256);
   Measured m{&row, 0.0, 0.0, 0.0, 0};
   th::Paths paths(std::string(row.path) == "coprocessor");
-  g_reports = 0;
+  // Reports inside an accuracy range are counted and kept off the standard error stream.
+  th::RecordingHandler reports;
+  reports.replace(0.0);
   int n = samples();
   for (int i = 0; i < n; ++i) {
     // The ends of each interval first, then the seeded sample.
@@ -192,15 +183,12 @@ Measured measure(const Row &row, const Function &f, void *entry, uint64_t seed) 
       m.worst_y = y;
     }
   }
-  m.reports = g_reports;
+  m.reports = reports.calls();
   mpfr_clear(exact);
   return m;
 }
 
 TEST(Accuracy, EveryFunctionStaysWithinItsRecordedBound) {
-  auto set = th::fn<void(int (*)(Record *))>("_set_matherr");
-  ASSERT_NE(set, nullptr);
-  set(counting_handler);
   std::vector<Measured> table;
   uint64_t seed = 20240611;
   for (const Row &row : kRows) {
@@ -224,7 +212,6 @@ TEST(Accuracy, EveryFunctionStaysWithinItsRecordedBound) {
                                     << m.worst_x << ", y = " << m.worst_y;
     EXPECT_EQ(m.reports, 0) << row.function << " " << row.range << " reported inside its range";
   }
-  set(nullptr);
   std::printf("\n| function | build | path | range | max ulp | bound | MPFR |\n|---|---|---|---|---|---|---|\n");
   for (const Measured &m : table)
     std::printf("| %s | %s | %s | %s | %.3f | %.1f | %s |\n", m.row->function, th::build_name().c_str(), m.row->path,
