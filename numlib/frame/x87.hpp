@@ -208,6 +208,26 @@ inline float store_float(ld x) {
   return f;
 }
 
+// Integer stores truncating toward zero under the same chop word as frndint_chop, the caller's
+// word restored; one statement each, so that the store cannot drift outside the chop word. The
+// stores do not pop: the value stays the compiler's.
+inline short fist16_chop(ld x) {
+  unsigned short saved, chop;
+  short r;
+  __asm__ volatile("fnstcw %0" : "=m"(saved));
+  chop = (unsigned short)((saved & 0x00FF) | 0x1F00);
+  __asm__ volatile("fldcw %1\n\tfists %0\n\tfldcw %2" : "=m"(r) : "m"(chop), "m"(saved), "t"(x));
+  return r;
+}
+inline int fist32_chop(ld x) {
+  unsigned short saved, chop;
+  int r;
+  __asm__ volatile("fnstcw %0" : "=m"(saved));
+  chop = (unsigned short)((saved & 0x00FF) | 0x1F00);
+  __asm__ volatile("fldcw %1\n\tfistl %0\n\tfldcw %2" : "=m"(r) : "m"(chop), "m"(saved), "t"(x));
+  return r;
+}
+
 // The divider-flaw rule: while __chipbug bit 0 is set, divisions, partial remainders, partial
 // tangents and partial arc tangents go through the companion's flaw-safe forms.
 inline bool flawed() { return (__chipbug & 1) != 0; }

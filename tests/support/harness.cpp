@@ -191,6 +191,7 @@ X87ControlWord::X87ControlWord(unsigned short cw) : saved_(x87_detail::control_w
 }
 X87ControlWord::~X87ControlWord() { x87_detail::set_control_word(saved_); }
 long double x87_sqrt(long double x) { return x87_detail::fsqrt(x); }
+unsigned short x87_control_word() { return x87_detail::control_word(); }
 
 StderrCapture::StderrCapture() {
   std::fflush(stderr);

@@ -67,6 +67,8 @@ public:
 private:
   unsigned short saved_;
 };
+// The x87 control word as it stands (to check that code under test gave the caller's back).
+unsigned short x87_control_word();
 // The coprocessor's fsqrt under the current control word: an exact IEEE oracle.
 long double x87_sqrt(long double x);
 
