@@ -10,6 +10,7 @@
 #include "numlib/elementary/poly.hpp"
 #include "numlib/elementary/rounding.hpp"
 #include "numlib/elementary/sqrt.hpp"
+#include "numlib/elementary/trig.hpp"
 #include "numlib/extended/extended.hpp"
 #include "numlib/extended/long_double.hpp"
 #include "numlib/frame/frame.hpp"
