@@ -4,6 +4,9 @@
 #pragma once
 
 #include "numlib/complex/complex_types.hpp"
+#include "numlib/elementary/exp_log.hpp"
+#include "numlib/elementary/hyperbolic.hpp"
+#include "numlib/elementary/pow.hpp"
 #include "numlib/extended/long_double.hpp"
 #include "numlib/frame/frame.hpp"
 #include "numlib/frame/matherr.hpp"
