@@ -3,10 +3,16 @@
 // against the real ones. A family that adds exports adds its header here.
 #pragma once
 
+#include "numlib/complex/complex.hpp"
 #include "numlib/complex/complex_types.hpp"
 #include "numlib/elementary/exp_log.hpp"
 #include "numlib/elementary/hyperbolic.hpp"
 #include "numlib/elementary/pow.hpp"
+#include "numlib/elementary/poly.hpp"
+#include "numlib/elementary/rounding.hpp"
+#include "numlib/elementary/sqrt.hpp"
+#include "numlib/elementary/trig.hpp"
+#include "numlib/extended/extended.hpp"
 #include "numlib/extended/long_double.hpp"
 #include "numlib/frame/frame.hpp"
 #include "numlib/frame/matherr.hpp"

@@ -23,11 +23,17 @@ struct LongDouble {
   constexpr bool is_denormal() const { return exponent() == 0 && significand() != 0; }
   constexpr bool is_inf() const { return exponent() == max_exponent && significand() == integer_bit; }
   constexpr bool is_nan() const { return exponent() == max_exponent && significand() != integer_bit; }
+  // A non-zero exponent field with the integer bit clear: unnormals, pseudo-infinities and
+  // pseudo-NaNs. The library never produces them; the extended arithmetic and conversions
+  // treat them as invalid encodings (see numlib/extended/extended.hpp).
+  constexpr bool is_unsupported() const { return exponent() != 0 && (hi >> 31) == 0; }
 
   static constexpr LongDouble make(bool negative, int exponent, uint64_t significand) {
     return LongDouble{uint32_t(significand), uint32_t(significand >> 32),
                       uint16_t((negative ? 0x8000 : 0) | (exponent & 0x7FFF)), 0};
   }
+  // The indefinite NaN: sign 1, exponent field 32767, significand bits 63 and 62 alone.
+  static constexpr LongDouble indefinite() { return make(true, max_exponent, 0xC000000000000000ull); }
   // The exact value of a 64-bit unsigned integer.
   static constexpr LongDouble from_integer(uint64_t v) {
     if (v == 0) return make(false, 0, 0);
@@ -40,3 +46,21 @@ static_assert(sizeof(LongDouble) == 12, "a LongDouble occupies a 12-byte slot");
 static_assert(__builtin_offsetof(LongDouble, lo) == 0 && __builtin_offsetof(LongDouble, hi) == 4 &&
                   __builtin_offsetof(LongDouble, se) == 8,
               "significand then sign-and-exponent, little-endian");
+
+namespace numlib {
+
+// The coprocessor's long double holds the same 10 bytes at its start (its slot is 12 bytes on
+// i686 and 16 on x86-64); these move a value between the two without arithmetic.
+static_assert(sizeof(long double) >= 10, "long double is the x87 80-bit format");
+inline long double to_x87(const LongDouble &x) {
+  long double r = 0;
+  __builtin_memcpy(&r, &x, 10);
+  return r;
+}
+inline LongDouble from_x87(long double v) {
+  LongDouble r{};
+  __builtin_memcpy(&r, &v, 10);
+  return r;
+}
+
+} // namespace numlib

@@ -40,4 +40,21 @@ constexpr float make(bool negative, int exponent, uint32_t fraction23) {
   return flt((uint32_t(negative) << 31) | (uint32_t(exponent & 0xFF) << 23) | (fraction23 & 0x007FFFFFu));
 }
 
+// The same fields read from and written to raw bit patterns, for code that must not let a value
+// pass through a floating-point register (on i686 an x87 load quiets a signalling NaN).
+namespace pattern {
+constexpr bool sign(uint64_t b) { return (b >> 63) != 0; }
+constexpr int exponent_field(uint64_t b) { return int((b >> 52) & 0x7FF); }
+constexpr uint64_t fraction(uint64_t b) { return b & 0x000FFFFFFFFFFFFFull; }
+constexpr uint64_t make_double(bool negative, int exponent, uint64_t fraction52) {
+  return (uint64_t(negative) << 63) | (uint64_t(exponent & 0x7FF) << 52) | (fraction52 & 0x000FFFFFFFFFFFFFull);
+}
+constexpr bool sign(uint32_t b) { return (b >> 31) != 0; }
+constexpr int exponent_field(uint32_t b) { return int((b >> 23) & 0xFF); }
+constexpr uint32_t fraction(uint32_t b) { return b & 0x007FFFFFu; }
+constexpr uint32_t make_float(bool negative, int exponent, uint32_t fraction23) {
+  return (uint32_t(negative) << 31) | (uint32_t(exponent & 0xFF) << 23) | (fraction23 & 0x007FFFFFu);
+}
+} // namespace pattern
+
 } // namespace numlib::bits

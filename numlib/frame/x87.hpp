@@ -3,6 +3,7 @@
 // and fdiv come from the compiler's own long double arithmetic.
 #pragma once
 
+#include "numlib/extended/long_double.hpp"
 #include "numlib/frame/companion.hpp"
 
 namespace numlib::x87 {
@@ -52,6 +53,16 @@ inline ld fabs(ld x) {
 }
 inline ld frndint(ld x) {
   __asm__("frndint" : "+t"(x));
+  return x;
+}
+// x rounded to an integer toward zero under a control word whose high byte is 0x1F (64-bit
+// precision, chop, infinity control; the caller's exception masks), the caller's word restored.
+// One statement, so that the instruction cannot drift outside the chop word.
+inline ld frndint_chop(ld x) {
+  unsigned short saved, chop;
+  __asm__ volatile("fnstcw %0" : "=m"(saved));
+  chop = (unsigned short)((saved & 0x00FF) | 0x1F00);
+  __asm__ volatile("fldcw %1\n\tfrndint\n\tfldcw %2" : "+t"(x) : "m"(chop), "m"(saved));
   return x;
 }
 // x * 2^trunc(n)
@@ -142,6 +153,22 @@ inline ld fxtract(ld x, ld &exponent) {
   return sig;
 }
 
+// An extended constant from its fields: biased exponent (bias 16383, normal values only) and the
+// 64-bit significand with its integer bit. Exact: the significand converts exactly and the
+// scaling is by powers of two.
+constexpr ld extended(bool negative, int exponent_field, unsigned long long significand) {
+  ld v = static_cast<ld>(significand);
+  for (int e = exponent_field - 16383 - 63; e > 0; --e) v *= 2;
+  for (int e = exponent_field - 16383 - 63; e < 0; ++e) v /= 2;
+  return negative ? -v : v;
+}
+// The value of an 80-bit extended real lying in memory (its 12-byte slot), unrounded.
+inline ld load(const LongDouble &x) {
+  ld v = 0;
+  __builtin_memcpy(&v, &x, 10);
+  return v;
+}
+
 // The machine's own constants, rounded by the current rounding control.
 inline ld fldpi() {
   ld r;
@@ -179,6 +206,26 @@ inline float store_float(ld x) {
   float f;
   __asm__("fsts %0" : "=m"(f) : "t"(x));
   return f;
+}
+
+// Integer stores truncating toward zero under the same chop word as frndint_chop, the caller's
+// word restored; one statement each, so that the store cannot drift outside the chop word. The
+// stores do not pop: the value stays the compiler's.
+inline short fist16_chop(ld x) {
+  unsigned short saved, chop;
+  short r;
+  __asm__ volatile("fnstcw %0" : "=m"(saved));
+  chop = (unsigned short)((saved & 0x00FF) | 0x1F00);
+  __asm__ volatile("fldcw %1\n\tfists %0\n\tfldcw %2" : "=m"(r) : "m"(chop), "m"(saved), "t"(x));
+  return r;
+}
+inline int fist32_chop(ld x) {
+  unsigned short saved, chop;
+  int r;
+  __asm__ volatile("fnstcw %0" : "=m"(saved));
+  chop = (unsigned short)((saved & 0x00FF) | 0x1F00);
+  __asm__ volatile("fldcw %1\n\tfistl %0\n\tfldcw %2" : "=m"(r) : "m"(chop), "m"(saved), "t"(x));
+  return r;
 }
 
 // The divider-flaw rule: while __chipbug bit 0 is set, divisions, partial remainders, partial

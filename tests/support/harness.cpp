@@ -180,6 +180,19 @@ Paths::~Paths() {
   *rt().chipbug = chipbug_;
 }
 
+namespace x87_detail { // tests/support/x87_ops.cpp
+unsigned short control_word();
+void set_control_word(unsigned short cw);
+long double fsqrt(long double x);
+} // namespace x87_detail
+
+X87ControlWord::X87ControlWord(unsigned short cw) : saved_(x87_detail::control_word()) {
+  x87_detail::set_control_word(cw);
+}
+X87ControlWord::~X87ControlWord() { x87_detail::set_control_word(saved_); }
+long double x87_sqrt(long double x) { return x87_detail::fsqrt(x); }
+unsigned short x87_control_word() { return x87_detail::control_word(); }
+
 StderrCapture::StderrCapture() {
   std::fflush(stderr);
   static int serial = 0;

@@ -55,6 +55,23 @@ private:
   unsigned char real87_, chipbug_;
 };
 
+// Sets the x87 control word for a scope (tests of x87 code say which word they assume) and
+// restores the caller's.
+class X87ControlWord {
+public:
+  explicit X87ControlWord(unsigned short cw);
+  ~X87ControlWord();
+  X87ControlWord(const X87ControlWord &) = delete;
+  X87ControlWord &operator=(const X87ControlWord &) = delete;
+
+private:
+  unsigned short saved_;
+};
+// The x87 control word as it stands (to check that code under test gave the caller's back).
+unsigned short x87_control_word();
+// The coprocessor's fsqrt under the current control word: an exact IEEE oracle.
+long double x87_sqrt(long double x);
+
 // Captures what is written on the standard error stream between construction and take().
 class StderrCapture {
 public:

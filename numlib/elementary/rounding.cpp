@@ -1,0 +1,154 @@
+// Rounding, remainder and decomposition: fabs, floor, ceil, modf, fmod, frexp, ldexp and the
+// absolute-value and remainder intrinsics. No series anywhere: frexp and ldexp are field
+// operations on the double, floor and ceil are built on modf, and fmod is the complete partial
+// remainder (the companion's __fprem_ in the calls builds, fprem on the coprocessor).
+#include "numlib/elementary/rounding.hpp"
+
+#include "numlib/frame/bits.hpp"
+#include "numlib/frame/calls_arith.hpp"
+#include "numlib/frame/companion.hpp"
+#include "numlib/frame/entry_forms.hpp"
+#include "numlib/frame/x87.hpp"
+
+namespace {
+
+using numlib::CallDouble;
+namespace bits = numlib::bits;
+
+// ldexp's exponent argument is clamped to this range before the field arithmetic: any larger
+// step leaves the double range from every starting exponent, and the sum cannot overflow int.
+constexpr int kLdexpClamp = 16000;
+// The exponent field of a frexp result, magnitude in [0.5, 1).
+constexpr int kHalfField = 0x3FE;
+
+// A finite non-zero double as a field exponent and 52-bit fraction of a normal number; a
+// subnormal is normalised, so its field exponent goes to zero or below (2^-1074 gives -51).
+struct Fields {
+  int exponent;
+  uint64_t fraction;
+};
+Fields normal_fields(double x) {
+  int e = bits::exponent_field(x);
+  uint64_t f = bits::fraction(x);
+  if (e != 0) return {e, f};
+  int top = 63 - __builtin_clzll(f); // 0..51, the leading bit of the subnormal's fraction
+  return {top - 51, (f << (52 - top)) & 0x000FFFFFFFFFFFFFull};
+}
+
+double signed_zero(bool negative) { return bits::make(negative, 0, uint64_t(0)); }
+
+} // namespace
+
+extern "C" {
+
+// fabs: the sign bit cleared. The calls builds negate through the companion when the sign is set
+// (so a negative NaN comes back as the companion negates it); the coprocessor build clears bit 63.
+double fabs(double x) {
+  if constexpr (numlib::build::calls) return bits::sign(x) ? (-CallDouble(x)).v : x;
+  return bits::abs(x);
+}
+
+#if defined(NUMLIB_CALLS_BUILD)
+double IF_DFABS(double x) { return bits::sign(x) ? (-CallDouble(x)).v : x; }
+float IF_FABS(float x) { return bits::sign(x) ? __FSN(x) : x; }
+#else
+long double IF_DABS(long double x) { return numlib::x87::fabs(x); }
+#endif
+
+// modf: the integral part is x truncated toward zero, the fraction x minus it. The calls builds
+// use the companion's __ModF; the coprocessor build chops on the coprocessor and subtracts in
+// extended precision (exact), so an integral x gives the fraction +0.0 there. An infinity is
+// its own integral part with a zero fraction of its sign (the subtraction would give a NaN).
+double modf(double x, double *integral) {
+  if (bits::is_inf(x)) {
+    *integral = x;
+    return signed_zero(bits::sign(x));
+  }
+  if constexpr (numlib::build::calls) {
+    double value = x;
+    double whole;
+    __ModF(&value, &whole);
+    *integral = whole;
+    return value;
+  } else {
+    long double t = numlib::x87::frndint_chop(x);
+    long double f = static_cast<long double>(x) - t;
+    *integral = numlib::x87::store_double(t);
+    return numlib::x87::store_double(f);
+  }
+}
+
+// floor: one below the truncation when the fraction is negative (a negative zero is not).
+double floor(double x) {
+  double t;
+  double f = modf(x, &t);
+  if constexpr (numlib::build::calls) {
+    if (CallDouble(f) < CallDouble(0.0)) return (CallDouble(t) + CallDouble(-1.0)).v;
+    return t;
+  } else {
+    if (static_cast<long double>(f) < 0.0L) return numlib::x87::store_double(static_cast<long double>(t) + -1.0L);
+    return t;
+  }
+}
+
+// ceil(x) = -floor(-x), with the build's negation; ceil(-0.5) is therefore -0.0.
+double ceil(double x) {
+  if constexpr (numlib::build::calls) return (-CallDouble(floor((-CallDouble(x)).v))).v;
+  return -floor(-x);
+}
+
+// fmod: r = x - trunc(x/y)*y exactly, with the sign of x. No reports: y = 0 and an infinite x
+// give what the partial remainder gives (a NaN).
+#if defined(NUMLIB_CALLS_BUILD)
+double IF_DFMOD(double x, double y) {
+  int quotient_bits;
+  double r;
+  __fprem_(x, y, &quotient_bits, &r);
+  return r;
+}
+NUMLIB_C_ENTRY2(fmod, IF_DFMOD)
+NUMLIB_SINGLE_INTRINSIC2(IF_FMOD, IF_DFMOD)
+#else
+// fprem reduces by at most 63 binary orders per step and sets C2 while it is not done; the
+// flaw-safe form replaces each step while __chipbug bit 0 is set.
+long double IF_DFMOD(long double x, long double y) {
+  unsigned sw;
+  do x = numlib::x87::prem(x, y, sw);
+  while (sw & numlib::x87::C2);
+  return x;
+}
+double fmod(double x, double y) { return numlib::x87::store_double(IF_DFMOD(x, y)); }
+#endif
+
+// frexp: x = m * 2^e with 0.5 <= |m| < 1, by the fields alone. Zeros, infinities and NaNs come
+// back unchanged with exponent 0; a subnormal is normalised first, so its m is in range too.
+double frexp(double x, int *exponent) {
+  if (bits::is_zero(x) || !bits::is_finite(x)) {
+    *exponent = 0;
+    return x;
+  }
+  Fields f = normal_fields(x);
+  *exponent = f.exponent - kHalfField;
+  return bits::make(bits::sign(x), kHalfField, f.fraction);
+}
+
+// ldexp: x * 2^n by the exponent field. Results below the normal range give +0.0 silently (the
+// sign dropped; 2^-1023 too, although it is a subnormal); results beyond it set ERANGE and give
+// plus or minus _HugeValue. Zeros, infinities and NaNs come back unchanged; a subnormal x is
+// normalised first, so that its fraction is not read under a normal exponent.
+double ldexp(double x, int n) {
+  if (bits::is_zero(x) || !bits::is_finite(x)) return x;
+  if (n > kLdexpClamp) n = kLdexpClamp;
+  if (n < -kLdexpClamp) n = -kLdexpClamp;
+  Fields f = normal_fields(x);
+  int e = f.exponent + n;
+  if (e <= 0) return 0.0;
+  if (e >= 0x7FF) {
+    __set_ERANGE();
+    double huge = _HugeValue;
+    return bits::sign(x) ? bits::dbl(bits::of(huge) ^ 0x8000000000000000ull) : huge;
+  }
+  return bits::make(bits::sign(x), e, f.fraction);
+}
+
+} // extern "C"

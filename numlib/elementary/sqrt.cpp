@@ -1,0 +1,136 @@
+// Square root. The calls builds check the sign, then take the coprocessor's fsqrt while __real87
+// is set and otherwise the software root __sqrt on the exact extended widening of the double,
+// narrowed back with rounding. The coprocessor build has fsqrt only, reached through __@DSQRT,
+// which also reports the domain errors of the arc sine and arc cosine under their own names.
+#include "numlib/elementary/sqrt.hpp"
+
+#include "numlib/frame/bits.hpp"
+#include "numlib/frame/companion.hpp"
+#include "numlib/frame/entry_forms.hpp"
+#include "numlib/frame/matherr.hpp"
+#include "numlib/frame/x87.hpp"
+
+namespace {
+
+namespace bits = numlib::bits;
+
+#if defined(NUMLIB_CALLS_BUILD)
+
+// The extended indefinite value: sign set, exponent 0x7FFF, significand 0xC000000000000000.
+constexpr LongDouble kIndefinite = LongDouble::make(true, LongDouble::max_exponent, 0xC000000000000000ull);
+// The two top significand bits: the integer bit and the quiet bit of a NaN.
+constexpr uint64_t kQuietNaNBits = 0xC000000000000000ull;
+
+// The 64-bit root of the 128-bit number R2:R1:R0:0 (R2 >= 2^30), by 32-bit divisions only:
+// Newton-Raphson on the top 64 bits for a 32-bit root g, two divisions by g for the quotient
+// digits q1 and q0, and a final Heron step (g + q) / 2 whose halving rounds half up.
+uint64_t root_digits(uint32_t r2, uint32_t r1, uint32_t r0) {
+  uint32_t g, t, q0;
+  if (r2 == 0xFFFFFFFFu) {
+    // The guess 2^31 + R2/2 would not fit 32 bits: start at the top and skip the iteration.
+    if (r1 == 0xFFFFFFFFu) return 0xFFFFFFFFFFFFFFFFull;
+    g = 0xFFFFFFFFu;
+    t = g;
+    q0 = uint32_t(((uint64_t(r1) << 32) | r0) / g);
+  } else {
+    uint64_t top = (uint64_t(r2) << 32) | r1;
+    // Above the root from the start, so the iteration falls quadratically and ends once the
+    // quotient meets the guess; every quotient fits 32 bits because R2 < 2^32 - 1.
+    g = 0x80000000u + (r2 >> 1);
+    uint64_t q;
+    for (;;) {
+      q = top / g;
+      if (q >= uint64_t(g) - 1) break;
+      g = uint32_t((uint64_t(g) + q) >> 1); // the sum needs 33 bits
+    }
+    uint32_t q1 = uint32_t(q);
+    uint64_t rem = top - q * g; // below g
+    q0 = uint32_t(((rem << 32) | r0) / g);
+    t = g + q1; // modulo 2^32: the carry is the 2^64 supplied below
+  }
+  // (2^64 + t * 2^32 + q0 + 1) / 2, truncated.
+  uint64_t low = (uint64_t(t) << 32) | q0;
+  if (low == 0xFFFFFFFFFFFFFFFFull) return low; // would carry past 64 bits; not reached from R2 < 2^32 - 1
+  return 0x8000000000000000ull + (low >> 1) + (low & 1);
+}
+
+#endif
+
+} // namespace
+
+extern "C" {
+
+#if defined(NUMLIB_CALLS_BUILD)
+
+// __sqrt: the root of an extended value in place. Zeros stay; a zero significand under a
+// non-zero exponent and an unnormal give the indefinite value; +infinity (and a positive NaN
+// whose low half is zero) stays; other NaNs are quietened and minus infinity becomes the
+// indefinite value. Of the encodings the library never passes, a negative finite value gives
+// the indefinite value and a denormal is normalised and rooted like any other value.
+void __sqrt(LongDouble *x) {
+  LongDouble v = *x;
+  uint64_t m = v.significand();
+  int e = v.exponent();
+  if (m == 0) {
+    if (e != 0) *x = kIndefinite;
+    return;
+  }
+  if (v.lo == 0 && v.se == LongDouble::max_exponent) return;
+  if (e == LongDouble::max_exponent) {
+    *x = LongDouble::make(v.negative(), e, m | kQuietNaNBits);
+    return;
+  }
+  if ((e != 0 && (m & LongDouble::integer_bit) == 0) || v.negative()) {
+    *x = kIndefinite;
+    return;
+  }
+  int unbiased = e - LongDouble::bias;
+  if (e == 0) { // a denormal carries the scale of exponent 1
+    int shift = __builtin_clzll(m);
+    m <<= shift;
+    unbiased = 1 - LongDouble::bias - shift;
+  }
+  // Radicand m * 2^32, halved for an even exponent so that the root of the significand covers
+  // [1, 2) for every exponent; the result exponent is floor(E / 2).
+  uint32_t r2 = uint32_t(m >> 32), r1 = uint32_t(m), r0 = 0;
+  if ((unbiased & 1) == 0) {
+    r0 = r1 << 31;
+    r1 = (r1 >> 1) | (r2 << 31);
+    r2 >>= 1;
+  }
+  *x = LongDouble::make(false, (unbiased >> 1) + LongDouble::bias, root_digits(r2, r1, r0));
+}
+
+double __sqrt87(double x) { return numlib::x87::store_double(numlib::x87::fsqrt(x)); }
+
+#else
+
+// The coprocessor build's sqrt has its own C entry: the sign test, then fsqrt rounded to double
+// (a negative zero keeps its sign; a NaN with the sign bit set is reported).
+double sqrt(double x) {
+  if (bits::sign(x) && !bits::is_zero(x)) return __math87_err(x, FUNC_SQRT);
+  return numlib::x87::store_double(numlib::x87::fsqrt(x));
+}
+
+// Zero or above (a NaN is neither) is rooted; everything else is reported under the caller's
+// function index, with the caller's own argument unless the caller is the square root itself.
+int __at_DSQRT(long double *value, unsigned func, long double caller_arg) {
+  long double v = *value;
+  if (v >= 0.0L) {
+    *value = numlib::x87::fsqrt(v);
+    return 0;
+  }
+  double reported = numlib::x87::store_double((func & FUNC_MASK) == FUNC_SQRT ? v : caller_arg);
+  *value = __math87_err(reported, static_cast<unsigned char>(func));
+  return 1;
+}
+
+long double IF_DSQRT(long double x) {
+  long double v = x;
+  __at_DSQRT(&v, FUNC_SQRT, x);
+  return v;
+}
+
+#endif
+
+} // extern "C"

@@ -1,0 +1,124 @@
+// Integer powers of complex and real bases: exact repeated products, the zero base and its
+// reports, and the exponent -2^31.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "numlib/complex/complex_types.hpp"
+#include "tests/support/harness.hpp"
+
+namespace {
+
+using PowI8 = Complex8 *(Complex8 *, Complex8, int);
+using PowI16 = Complex16 *(Complex16 *, Complex16, int);
+
+uint64_t bits(double x) {
+  uint64_t b;
+  std::memcpy(&b, &x, 8);
+  return b;
+}
+uint32_t bits(float x) {
+  uint32_t b;
+  std::memcpy(&b, &x, 4);
+  return b;
+}
+
+// IF@PowXI takes and returns the coprocessor's extended format in numfpu_stack.
+double powxi(double x, int n) {
+  if (th::fpu_build()) return double(th::fn<long double(long double, int)>("IF@PowXI")(x, n));
+  return th::fn<double(double, int)>("IF@PowXI")(x, n);
+}
+
+struct Pows {
+  PowI8 *powi8 = th::fn<PowI8>("IF@C8PowI");
+  PowI16 *powi16 = th::fn<PowI16>("IF@C16PowI");
+  PowI16 *powi32 = th::fn<PowI16>("IF@C32PowI");
+  bool all() const { return powi8 && powi16 && powi32 && th::find("IF@PowXI"); }
+};
+
+class ComplexPowI : public testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(op.all()); }
+  Pows op;
+};
+
+TEST_F(ComplexPowI, IntegerPowersAreRepeatedProducts) {
+  struct Row {
+    Complex16 x;
+    int n;
+    Complex16 want;
+  } rows[] = {{{3, 4}, 0, {1, 0}},    {{0, 1}, 2, {-1, 0}},    {{0, 2}, -1, {0, -0.5}},
+              {{1, 1}, 8, {16, 0}},   {{2, -1}, 3, {2, -11}},  {{-1, 0}, INT_MIN, {1, 0}},
+              {{0, 1}, 7, {0, -1}},   {{4, 0}, -2, {0.0625, 0}}};
+  for (const Row &w : rows) {
+    for (PowI16 *powi : {op.powi16, op.powi32}) {
+      Complex16 r{7, 7};
+      EXPECT_EQ(powi(&r, w.x, w.n), &r);
+      EXPECT_EQ(r.re, w.want.re) << w.x.re << "," << w.x.im << "^" << w.n;
+      EXPECT_EQ(r.im, w.want.im) << w.x.re << "," << w.x.im << "^" << w.n;
+    }
+    Complex8 r8{7, 7};
+    EXPECT_EQ(op.powi8(&r8, {float(w.x.re), float(w.x.im)}, w.n), &r8);
+    EXPECT_EQ(r8.re, float(w.want.re)) << w.x.re << "," << w.x.im << "^" << w.n;
+    EXPECT_EQ(r8.im, float(w.want.im)) << w.x.re << "," << w.x.im << "^" << w.n;
+  }
+}
+
+TEST_F(ComplexPowI, IntegerPowersOfZero) {
+  for (int n : {5, 0, -3}) {
+    std::string want = n > 0 ? "" : "Domain error in pow\n";
+    Complex16 r{7, 7};
+    errno = 1234;
+    th::StderrCapture err;
+    op.powi16(&r, {0, -0.0}, n);
+    op.powi32(&r, {0, 0}, n);
+    Complex8 r8{7, 7};
+    op.powi8(&r8, {-0.0f, 0}, n);
+    EXPECT_EQ(err.take(), want + want + want) << n;
+    EXPECT_EQ(errno, 1234);
+    EXPECT_EQ(bits(r.re) | bits(r.im), 0u);
+    EXPECT_EQ(bits(r8.re) | bits(r8.im), 0u);
+  }
+}
+
+// -2^31 has no int negation: its magnitude is used, so the power is computed, not 1.
+TEST_F(ComplexPowI, ExponentMinusTwoToTheThirtyOneIsComputed) {
+  double x = 1 + 0x1p-40, want = std::exp(-0x1p-9); // (1 + 2^-40)^(-2^31)
+  Complex16 r;
+  op.powi16(&r, {x, 0}, INT_MIN);
+  EXPECT_NEAR(r.re, want, 1e-6);
+  EXPECT_EQ(r.im, 0.0);
+  Complex8 r8;
+  op.powi8(&r8, {2, 0}, INT_MIN);
+  EXPECT_EQ(r8.re, 0.0f);
+  EXPECT_NEAR(powxi(x, INT_MIN), want, 1e-6);
+  EXPECT_EQ(powxi(2, INT_MIN), 0.0);
+  EXPECT_EQ(powxi(0.5, INT_MIN), INFINITY);
+}
+
+TEST_F(ComplexPowI, RealToIntegerPower) {
+  struct Row {
+    double x;
+    int n;
+    double want;
+  } rows[] = {{2, 10, 1024}, {2, -2, 0.25}, {-2, 3, -8}, {0, 3, 0}, {-0.0, 3, 0}, {5, 0, 1}, {3, 40, 12157665459056928801.0},
+              {1.5, -3, 0.2962962962962963}};
+  for (const Row &w : rows) {
+    double r = powxi(w.x, w.n);
+    EXPECT_EQ(bits(r), bits(w.want)) << w.x << "^" << w.n << " = " << r;
+  }
+  for (int n : {0, -1}) {
+    errno = 0;
+    th::StderrCapture err;
+    double r = powxi(0.0, n);
+    EXPECT_EQ(err.take(), "Domain error in dpowi\n");
+    EXPECT_EQ(errno, EDOM);
+    EXPECT_EQ(bits(r), bits(0.0));
+  }
+}
+
+} // namespace

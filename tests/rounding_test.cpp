@@ -1,0 +1,235 @@
+// Rounding, remainder and decomposition: field-exact results of frexp and ldexp (subnormals,
+// infinities, NaNs, the clamp and the silent underflow), modf/floor/ceil signs, the exact
+// remainder on both coprocessor divider forms, and the absolute-value entries of each build.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "tests/support/harness.hpp"
+
+namespace {
+
+using L = std::numeric_limits<double>;
+
+uint64_t bits(double x) {
+  uint64_t b;
+  std::memcpy(&b, &x, 8);
+  return b;
+}
+double from_bits(uint64_t b) {
+  double x;
+  std::memcpy(&x, &b, 8);
+  return x;
+}
+// Bit for bit, except that any NaN matches any NaN.
+testing::AssertionResult Same(double got, double want) {
+  if (std::isnan(want) ? std::isnan(got) : bits(got) == bits(want)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "got " << got << " (0x" << std::hex << bits(got) << "), want " << want
+                                     << " (0x" << bits(want) << ")";
+}
+
+const double kMinSub = from_bits(1);                     // 2^-1074
+const double kThreeSub = from_bits(3);                   // 3 * 2^-1074
+const double kMinNormal = from_bits(0x0010000000000000); // 2^-1022
+const double kQNaN = from_bits(0x7FF8000000000123);      // quiet, with a payload
+const double kInf = L::infinity();
+
+TEST(Rounding, FrexpSplitsEveryKindOfDouble) {
+  auto frexp_ = th::fn<double(double, int *)>("frexp");
+  ASSERT_NE(frexp_, nullptr);
+  struct Row {
+    double x, m;
+    int e;
+  } rows[] = {
+      {8.0, 0.5, 4},
+      {-0.75, -0.75, 0},
+      {0.0, 0.0, 0},
+      {-0.0, -0.0, 0},
+      {1.0, 0.5, 1},
+      {L::max(), from_bits(0x3FEFFFFFFFFFFFFF), 1024},
+      {kMinNormal, 0.5, -1021},
+      {kMinSub, 0.5, -1073},          // subnormals are normalised
+      {-kThreeSub, -0.75, -1072},
+      {from_bits(0x000FFFFFFFFFFFFF), from_bits(0x3FEFFFFFFFFFFFFE), -1022},
+      {kInf, kInf, 0},                // returned unchanged with exponent 0
+      {-kInf, -kInf, 0},
+      {kQNaN, kQNaN, 0},
+  };
+  for (const Row &r : rows) {
+    int e = 12345;
+    double m = frexp_(r.x, &e);
+    EXPECT_TRUE(Same(m, r.m)) << "frexp(" << r.x << ")";
+    EXPECT_EQ(e, r.e) << "frexp(" << r.x << ")";
+  }
+  int e = 0;
+  EXPECT_EQ(bits(frexp_(kQNaN, &e)), bits(kQNaN)) << "the NaN's payload is kept";
+}
+
+TEST(Rounding, LdexpScalesByTheFieldAndClampsAndUnderflowsSilently) {
+  auto ldexp_ = th::fn<double(double, int)>("ldexp");
+  ASSERT_NE(ldexp_, nullptr);
+  struct Row {
+    double x;
+    int n;
+    double want;
+  } rows[] = {
+      {0.75, 2, 3.0},
+      {-0.0, 5, -0.0},
+      {0.0, -5000, 0.0},
+      {1.0, -1022, kMinNormal},
+      {1.0, -1023, 0.0},  // 2^-1023 is a subnormal, but results below the normal range give +0.0
+      {1.0, -1100, 0.0},
+      {-1.0, -1100, 0.0}, // the sign is dropped
+      {1.0, INT_MIN, 0.0},
+      {1.0, -100000, 0.0},
+      {1.5, 1023, from_bits(0x7FE8000000000000)},
+      {kMinSub, 1074, 1.0}, // a subnormal argument is normalised first
+      {-kThreeSub, 1073, -1.5},
+      {kMinSub, 1, 0.0},
+      {kInf, -5, kInf},
+      {-kInf, 5, -kInf},
+      {kQNaN, 7, kQNaN},
+  };
+  for (const Row &r : rows) {
+    errno = 0;
+    EXPECT_TRUE(Same(ldexp_(r.x, r.n), r.want)) << "ldexp(" << r.x << ", " << r.n << ")";
+    EXPECT_EQ(errno, 0) << "ldexp(" << r.x << ", " << r.n << ")";
+  }
+}
+
+TEST(Rounding, LdexpOverflowSetsErangeAndReturnsTheHugeValue) {
+  auto ldexp_ = th::fn<double(double, int)>("ldexp");
+  ASSERT_NE(ldexp_, nullptr);
+  double saved = *th::rt().huge_value;
+  *th::rt().huge_value = 12345.0; // read afresh at each overflow
+  struct Row {
+    double x;
+    int n;
+    double want;
+  } rows[] = {{1.0, 1024, 12345.0}, {-1.0, 5000, -12345.0}, {1.0, 100000, 12345.0}, {L::max(), 1, 12345.0},
+              {kMinSub, INT_MAX, 12345.0}};
+  for (const Row &r : rows) {
+    errno = 0;
+    EXPECT_TRUE(Same(ldexp_(r.x, r.n), r.want)) << "ldexp(" << r.x << ", " << r.n << ")";
+    EXPECT_EQ(errno, ERANGE);
+  }
+  *th::rt().huge_value = saved;
+}
+
+TEST(Rounding, ModfSplitsTowardZero) {
+  auto modf_ = th::fn<double(double, double *)>("modf");
+  ASSERT_NE(modf_, nullptr);
+  struct Row {
+    double x, frac, whole;
+  } rows[] = {
+      {-2.5, -0.5, -2.0},   {2.75, 0.75, 2.0}, {0.25, 0.25, 0.0},  {-0.25, -0.25, -0.0},
+      {1e300, 0.0, 1e300},  {kInf, 0.0, kInf}, {-kInf, -0.0, -kInf}, {4503599627370495.5, 0.5, 4503599627370495.0},
+  };
+  for (const Row &r : rows) {
+    double t = 99.0;
+    EXPECT_TRUE(Same(modf_(r.x, &t), r.frac)) << "modf(" << r.x << ")";
+    EXPECT_TRUE(Same(t, r.whole)) << "modf(" << r.x << ")";
+  }
+  double t = 0.0;
+  double f = modf_(-3.0, &t);
+  EXPECT_TRUE(Same(t, -3.0));
+  EXPECT_EQ(f, 0.0);
+  if (th::fpu_build()) EXPECT_TRUE(Same(f, 0.0)) << "the coprocessor's subtraction gives +0.0";
+  f = modf_(kQNaN, &t);
+  EXPECT_TRUE(std::isnan(f) && std::isnan(t));
+}
+
+TEST(Rounding, FloorAndCeilKeepTheSignOfZero) {
+  auto floor_ = th::fn<double(double)>("floor");
+  auto ceil_ = th::fn<double(double)>("ceil");
+  ASSERT_TRUE(floor_ && ceil_);
+  struct Row {
+    double x, floor, ceil;
+  } rows[] = {
+      {-0.5, -1.0, -0.0},
+      {-3.0, -3.0, -3.0},
+      {2.7, 2.0, 3.0},
+      {2.1, 2.0, 3.0},
+      {-0.0, -0.0, -0.0},
+      {0.0, 0.0, 0.0},
+      {0.5, 0.0, 1.0},
+      {-1e-300, -1.0, -0.0},
+      {kMinSub, 0.0, 1.0},
+      {-4503599627370495.5, -4503599627370496.0, -4503599627370495.0},
+      {1e300, 1e300, 1e300},
+      {kInf, kInf, kInf},
+      {-kInf, -kInf, -kInf},
+      {kQNaN, kQNaN, kQNaN},
+  };
+  for (const Row &r : rows) {
+    EXPECT_TRUE(Same(floor_(r.x), r.floor)) << "floor(" << r.x << ")";
+    EXPECT_TRUE(Same(ceil_(r.x), r.ceil)) << "ceil(" << r.x << ")";
+  }
+}
+
+// The remainder through every name, on both coprocessor divider forms where the build has them.
+TEST(Rounding, FmodIsTheExactTruncatingRemainder) {
+  auto fmod_ = th::fn<double(double, double)>("fmod");
+  ASSERT_NE(fmod_, nullptr);
+  auto dmod = [](double x, double y) -> double {
+    if (th::fpu_build()) return double(th::fn<long double(long double, long double)>("IF@DFMOD")(x, y));
+    return th::fn<double(double, double)>("IF@DFMOD")(x, y);
+  };
+  auto smod = [](float x, float y) -> float {
+    if (th::fpu_build()) return float(th::fn<long double(long double, long double)>("IF@FMOD")(x, y));
+    return th::fn<float(float, float)>("IF@FMOD")(x, y);
+  };
+  ASSERT_TRUE(th::find("IF@DFMOD") && th::find("IF@FMOD"));
+  struct Row {
+    double x, y;
+  } rows[] = {{7.0, 3.0},   {-7.0, 3.0},     {7.0, -3.0},  {-7.0, -3.0}, {1e300, 3.0},   {-1e300, 3.0},
+              {1e308, 1e-308}, {5.5, 0.75},  {-0.0, 3.0},  {5.0, kInf},  {0.1, 0.01},   {L::max(), kMinSub},
+              {3.0, 0.0},   {kInf, 3.0},     {kQNaN, 1.0}};
+  for (bool flawed : {false, true}) {
+    th::Paths p(true, flawed);
+    for (const Row &r : rows) {
+      double want = std::fmod(r.x, r.y); // exact in every C library: the oracle
+      EXPECT_TRUE(Same(fmod_(r.x, r.y), want)) << "fmod(" << r.x << ", " << r.y << ") flawed " << flawed;
+      EXPECT_TRUE(Same(dmod(r.x, r.y), want)) << "IF@DFMOD(" << r.x << ", " << r.y << ") flawed " << flawed;
+    }
+    EXPECT_TRUE(Same(fmod_(-7.0, 3.0), -1.0));
+    EXPECT_EQ(smod(-7.5f, 2.0f), -1.5f);
+    EXPECT_EQ(smod(1e30f, 7.0f), std::fmod(1e30f, 7.0f));
+  }
+}
+
+TEST(Rounding, AbsoluteValueClearsTheSign) {
+  auto fabs_ = th::fn<double(double)>("fabs");
+  ASSERT_NE(fabs_, nullptr);
+  EXPECT_TRUE(Same(fabs_(-0.0), 0.0));
+  EXPECT_TRUE(Same(fabs_(-3.5), 3.5));
+  EXPECT_TRUE(Same(fabs_(kInf), kInf));
+  EXPECT_TRUE(Same(fabs_(-L::max()), L::max()));
+  double n = fabs_(-kQNaN);
+  EXPECT_TRUE(std::isnan(n) && !std::signbit(n));
+  if (th::calls_build()) {
+    auto dfabs = th::fn<double(double)>("IF@DFABS");
+    auto sfabs = th::fn<float(float)>("IF@FABS");
+    ASSERT_TRUE(dfabs && sfabs);
+    EXPECT_EQ(th::find("IF@DABS"), nullptr);
+    EXPECT_TRUE(Same(dfabs(-0.0), 0.0));
+    EXPECT_TRUE(Same(dfabs(-kMinSub), kMinSub));
+    EXPECT_EQ(sfabs(-2.5f), 2.5f);
+    EXPECT_FALSE(std::signbit(sfabs(-0.0f)));
+    EXPECT_EQ(sfabs(-std::numeric_limits<float>::denorm_min()), std::numeric_limits<float>::denorm_min());
+  } else {
+    auto dabs = th::fn<long double(long double)>("IF@DABS");
+    ASSERT_TRUE(dabs);
+    EXPECT_EQ(th::find("IF@DABS"), th::find("IF@ABS")) << "one routine under two names";
+    EXPECT_EQ(th::find("IF@DFABS"), nullptr);
+    EXPECT_EQ(dabs(-1.0000000000000000001L), 1.0000000000000000001L) << "extended precision kept";
+    EXPECT_FALSE(std::signbit(dabs(-0.0L)));
+  }
+}
+
+} // namespace

@@ -1,0 +1,282 @@
+// Square root: results and reports through every entry and path, the software root's special
+// encodings and its agreement with the coprocessor's fsqrt, and __@DSQRT's reports under the
+// caller's name and argument.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "numlib/extended/long_double.hpp"
+#include "tests/support/harness.hpp"
+
+namespace {
+
+using L = std::numeric_limits<double>;
+
+// The handler's record as the library lays it out (the exception of numlib/frame/matherr.hpp,
+// which cannot meet <cmath> on mingw, where math.h renames matherr).
+struct Record {
+  int32_t type;
+  const char *name;
+  double arg1, arg2, retval;
+};
+using Handler = int (*)(Record *);
+constexpr int DOMAIN = 1;
+constexpr unsigned FUNC_ACOS = 1, FUNC_ASIN = 2, FUNC_SQRT = 3;
+
+uint64_t bits(double x) {
+  uint64_t b;
+  std::memcpy(&b, &x, 8);
+  return b;
+}
+double from_bits(uint64_t b) {
+  double x;
+  std::memcpy(&x, &b, 8);
+  return x;
+}
+
+// The paths of the build: in the calls builds the coprocessor one (__real87 set) and the
+// software one; the coprocessor build has one.
+std::vector<bool> paths() { return th::calls_build() ? std::vector<bool>{true, false} : std::vector<bool>{true}; }
+
+// IF@DSQRT and IF@SQRT as a double and a float caller reach them in each build.
+double dsqrt(double x) {
+  if (th::fpu_build()) return double(th::fn<long double(long double)>("IF@DSQRT")(x));
+  return th::fn<double(double)>("IF@DSQRT")(x);
+}
+float ssqrt(float x) {
+  if (th::fpu_build()) return float(th::fn<long double(long double)>("IF@SQRT")(x));
+  return th::fn<float(float)>("IF@SQRT")(x);
+}
+
+struct Seen {
+  int calls = 0;
+  Record record{};
+  double answer = 0.0;
+  bool replace = false;
+};
+Seen seen;
+int recording_handler(Record *e) {
+  ++seen.calls;
+  seen.record = *e;
+  if (seen.replace) e->retval = seen.answer;
+  return seen.replace ? 1 : 0;
+}
+
+class Sqrt : public testing::Test {
+protected:
+  void SetUp() override {
+    if (th::calls_build() && !th::find("IF@DSQRT"))
+      GTEST_SKIP() << "the calls builds' square root entries are not built yet";
+    ASSERT_TRUE(th::find("sqrt") && th::find("IF@DSQRT") && th::find("IF@SQRT"));
+    sqrt_ = th::fn<double(double)>("sqrt");
+    seen = Seen{};
+  }
+  void TearDown() override { th::fn<void(Handler)>("_set_matherr")(nullptr); }
+  double (*sqrt_)(double) = nullptr;
+};
+
+TEST_F(Sqrt, ExactAndSpecialValuesOnEveryPath) {
+  struct Row {
+    double x, want;
+  } rows[] = {
+      {4.0, 2.0},
+      {2.0, from_bits(0x3FF6A09E667F3BCD)},
+      {0.25, 0.5},
+      {1.0, 1.0},
+      {0.0, 0.0},
+      {-0.0, -0.0},
+      {L::infinity(), L::infinity()},
+      {from_bits(1), from_bits(0x1E60000000000000)}, // 2^-1074 -> 2^-537
+      {1e300, 1e150},
+  };
+  for (bool coprocessor : paths()) {
+    th::Paths p(coprocessor);
+    th::StderrCapture err;
+    errno = 0;
+    for (const Row &r : rows) {
+      EXPECT_EQ(bits(sqrt_(r.x)), bits(r.want)) << "sqrt(" << r.x << ") coprocessor " << coprocessor;
+      EXPECT_EQ(bits(dsqrt(r.x)), bits(r.want)) << "IF@DSQRT(" << r.x << ") coprocessor " << coprocessor;
+    }
+    EXPECT_TRUE(std::signbit(ssqrt(-0.0f)));
+    EXPECT_EQ(ssqrt(2.5f), 1.5811388f);
+    double n = sqrt_(from_bits(0x7FF8000000000123));
+    EXPECT_TRUE(std::isnan(n)) << "a positive NaN through sqrt is no domain error";
+    EXPECT_EQ(err.take(), "");
+    EXPECT_EQ(errno, 0);
+  }
+}
+
+TEST_F(Sqrt, RoundedResultsStayWithinOneUlpOnEveryPath) {
+  std::mt19937_64 rng(20240611);
+  for (bool coprocessor : paths()) {
+    th::Paths p(coprocessor);
+    for (int i = 0; i < 4000; ++i) {
+      // The largest double is one the coprocessor path rounds twice, to 2^512.
+      double x = i == 0 ? L::max() : from_bits(rng() & 0x7FFFFFFFFFFFFFFFull);
+      if (!std::isfinite(x)) continue;
+      double got = sqrt_(x), want = std::sqrt(x); // the test's own sqrt is correctly rounded
+      int64_t d = int64_t(bits(got)) - int64_t(bits(want));
+      ASSERT_LE(d < 0 ? -d : d, 1) << "sqrt(" << x << ") coprocessor " << coprocessor;
+    }
+  }
+}
+
+TEST_F(Sqrt, NegativeArgumentsReportADomainError) {
+  const double negatives[] = {-1.0, -L::infinity(), -from_bits(1), from_bits(0xFFF8000000000000)};
+  for (bool coprocessor : paths()) {
+    th::Paths p(coprocessor);
+    for (double x : negatives) {
+      th::StderrCapture err;
+      errno = 0;
+      EXPECT_EQ(bits(sqrt_(x)), bits(0.0)) << x;
+      EXPECT_EQ(err.take(), "Domain error in sqrt\n") << x;
+      EXPECT_EQ(errno, EDOM);
+    }
+    // The handler sees the widened float and its result is narrowed.
+    th::fn<void(Handler)>("_set_matherr")(recording_handler);
+    seen = Seen{};
+    seen.replace = true;
+    seen.answer = 7.25;
+    EXPECT_EQ(ssqrt(-2.5f), 7.25f);
+    ASSERT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.record.type, DOMAIN);
+    EXPECT_STREQ(seen.record.name, "sqrt");
+    EXPECT_EQ(seen.record.arg1, -2.5);
+    EXPECT_EQ(seen.record.arg2, -2.5);
+    th::fn<void(Handler)>("_set_matherr")(nullptr);
+  }
+}
+
+TEST_F(Sqrt, TheCoprocessorIntrinsicReportsEveryNaN) {
+  if (!th::fpu_build()) GTEST_SKIP() << "a coprocessor-build rule";
+  th::StderrCapture err;
+  errno = 0;
+  EXPECT_EQ(dsqrt(from_bits(0x7FF8000000000000)), 0.0);
+  EXPECT_EQ(err.take(), "Domain error in sqrt\n");
+  EXPECT_EQ(errno, EDOM);
+}
+
+// __@DSQRT reports under the caller's index and with the caller's own argument.
+TEST(SqrtRoutine, ReportsUnderTheCallersName) {
+  if (!th::fpu_build()) {
+    EXPECT_EQ(th::find_exact("__@DSQRT"), nullptr);
+    return;
+  }
+  auto at_sqrt = th::fn<int(long double *, unsigned, long double)>("__@DSQRT");
+  auto set = th::fn<void(Handler)>("_set_matherr");
+  ASSERT_TRUE(at_sqrt && set);
+  seen = Seen{};
+  set(recording_handler);
+  long double v = 0.75L;
+  EXPECT_EQ(at_sqrt(&v, FUNC_ASIN, 0.5L), 0);
+  EXPECT_EQ(v, th::x87_sqrt(0.75L));
+  EXPECT_EQ(seen.calls, 0);
+
+  v = -0.0L;
+  EXPECT_EQ(at_sqrt(&v, FUNC_ACOS, 1.0L), 0);
+  EXPECT_TRUE(std::signbit(v) && v == 0.0L);
+
+  v = -3.0L; // 1 - x*x for x = 2
+  EXPECT_EQ(at_sqrt(&v, FUNC_ASIN, 2.0L), 1);
+  EXPECT_EQ(v, 0.0L);
+  ASSERT_EQ(seen.calls, 1);
+  EXPECT_STREQ(seen.record.name, "asin");
+  EXPECT_EQ(seen.record.type, DOMAIN);
+  EXPECT_EQ(seen.record.arg1, 2.0);
+
+  seen.replace = true;
+  seen.answer = -1.5;
+  v = -4.0L;
+  EXPECT_EQ(at_sqrt(&v, FUNC_SQRT, 99.0L), 1);
+  EXPECT_EQ(v, -1.5L);
+  EXPECT_STREQ(seen.record.name, "sqrt");
+  EXPECT_EQ(seen.record.arg1, -4.0) << "the square root reports its own value";
+  set(nullptr);
+}
+
+// The software root on extended values (calls builds).
+LongDouble ld(int se, uint64_t m) { return LongDouble{uint32_t(m), uint32_t(m >> 32), uint16_t(se), 0}; }
+long double to_native(const LongDouble &v) {
+  long double r = 0;
+  std::memcpy(&r, &v, 10);
+  return r;
+}
+
+TEST(SoftwareSqrt, SpecialEncodingsAndExactRoots) {
+  auto root = th::fn<void(LongDouble *)>("__sqrt");
+  if (!th::calls_build()) {
+    EXPECT_EQ(root, nullptr);
+    return;
+  }
+  ASSERT_NE(root, nullptr);
+  const uint64_t I = LongDouble::integer_bit;
+  struct Row {
+    LongDouble in, want;
+    const char *what;
+  } rows[] = {
+      {ld(0x4001, I), ld(0x4000, I), "4 gives exactly 2"},
+      {ld(0x4000, I), ld(0x3FFF, 0xB504F333F9DE6485ull), "2"},
+      {ld(0x3FFF, I), ld(0x3FFF, I), "1"},
+      {ld(0x4000, ~0ull), ld(0x3FFF, ~0ull), "all ones under an odd exponent"},
+      {ld(0x0000, 0), ld(0x0000, 0), "+0"},
+      {ld(0x8000, 0), ld(0x8000, 0), "-0"},
+      {ld(0x4005, 0), ld(0xFFFF, 0xC000000000000000ull), "zero significand, non-zero exponent"},
+      {ld(0x7FFF, I), ld(0x7FFF, I), "+infinity"},
+      {ld(0x7FFF, 0xA000000000000000ull), ld(0x7FFF, 0xA000000000000000ull), "positive NaN, low half zero"},
+      {ld(0x7FFF, I | 1), ld(0x7FFF, 0xC000000000000001ull), "positive NaN, low half set: quietened"},
+      {ld(0xFFFF, 0xA000000000000000ull), ld(0xFFFF, 0xE000000000000000ull), "negative NaN: quietened"},
+      {ld(0xFFFF, I), ld(0xFFFF, 0xC000000000000000ull), "minus infinity: the indefinite value"},
+      {ld(0x4000, 0x4000000000000000ull), ld(0xFFFF, 0xC000000000000000ull), "unnormal"},
+      {ld(0xBFFF, I), ld(0xFFFF, 0xC000000000000000ull), "-1 (never passed): the indefinite value"},
+  };
+  for (const Row &r : rows) {
+    LongDouble v = r.in;
+    root(&v);
+    EXPECT_EQ(v.se, r.want.se) << r.what;
+    EXPECT_EQ(v.significand(), r.want.significand()) << r.what << std::hex << " got 0x" << v.significand();
+  }
+}
+
+TEST(SoftwareSqrt, WithinOneUnitOfTheCoprocessorsRoot) {
+  auto root = th::fn<void(LongDouble *)>("__sqrt");
+  if (!th::calls_build()) GTEST_SKIP() << "the calls builds have the software root";
+  ASSERT_NE(root, nullptr);
+  th::X87ControlWord cw(0x037F); // 64-bit precision, to nearest
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t m = rng() | LongDouble::integer_bit;
+    if (i < 64) m = ~0ull << i; // significands with long runs of ones and zeros
+    int e = int(rng() % 32766) + 1;
+    if (i % 1000 == 999) { // a denormal (never passed by the library) is rooted like the rest
+      e = 0;
+      m >>= rng() % 64;
+    }
+    LongDouble v = ld(e, m);
+    long double want = th::x87_sqrt(to_native(v));
+    root(&v);
+    long double got = to_native(v);
+    long double unit = std::ldexp(1.0L, std::ilogb(want) - 63);
+    ASSERT_LE(std::fabs(got - want), unit) << std::hex << "significand 0x" << m << " exponent 0x" << e;
+  }
+}
+
+TEST(SoftwareSqrt, TheCoprocessorWrapperRoundsFsqrt) {
+  auto wrapper = th::fn<double(double)>("__sqrt87");
+  if (!th::calls_build()) {
+    EXPECT_EQ(wrapper, nullptr);
+    return;
+  }
+  ASSERT_NE(wrapper, nullptr);
+  th::X87ControlWord cw(0x037F);
+  EXPECT_EQ(wrapper(16.0), 4.0);
+  EXPECT_EQ(bits(wrapper(2.0)), 0x3FF6A09E667F3BCDull);
+  EXPECT_TRUE(std::isnan(wrapper(-1.0))) << "no checks: the instruction's invalid result";
+}
+
+} // namespace
