@@ -235,11 +235,6 @@ TEST(Pow, GuardedRealPower) {
   });
 }
 
-int answer_ten_billion(th::MathRecord *x) {
-  x->retval = 1e10;
-  return 1;
-}
-
 TEST(Pow, IntegerPower) {
   auto ipow = th::fn<int(int, int)>("IF@IPOW"), powii = th::fn<int(int, int)>("IF@PowII");
   ASSERT_NE(ipow, nullptr);
@@ -263,10 +258,9 @@ TEST(Pow, IntegerPower) {
     EXPECT_TRUE(w.Reported("Domain error in ipow", EDOM, 0.0, 0.0));
   }
   // A handler's result beyond int converts to the machine's 0x80000000, never undefined.
-  auto set = th::fn<void(th::RecordHandler)>("_set_matherr");
-  set(answer_ten_billion);
+  th::RecordingHandler h;
+  h.replace(1e10);
   EXPECT_EQ(ipow(0, 0), INT_MIN);
-  set(nullptr);
 }
 
 TEST(Pow, EntryForms) {

@@ -15,19 +15,9 @@
 #include <vector>
 
 #include "tests/support/harness.hpp"
+#include "tests/support/reports.hpp"
 
 namespace th {
-
-// The library's exception record as a handler sees it (the library's own header clashes with
-// the C library's <math.h> on win32, which declares a _matherr of its own).
-struct MathRecord {
-  int32_t type;
-  const char *name;
-  double arg1;
-  double arg2;
-  double retval;
-};
-using RecordHandler = int (*)(MathRecord *);
 
 inline uint64_t bits_of(double x) {
   uint64_t b;
@@ -67,22 +57,16 @@ inline testing::AssertionResult Near(double got, double want, uint64_t max_ulps)
                                      << max_ulps << ")";
 }
 
-// Watches one call: installs a handler that records the record and answers 0 (so the default
-// line and errno follow), captures the standard error stream and clears errno.
+// Watches one call: a recording handler that answers 0 (so the default line and errno follow),
+// the standard error stream captured, errno cleared.
 class ReportWatch {
 public:
-  ReportWatch() {
-    seen() = Seen{};
-    set_ = fn<void(RecordHandler)>("_set_matherr");
-    set_(&record);
-    errno = 0;
-  }
-  ~ReportWatch() { set_(nullptr); }
+  ReportWatch() { errno = 0; }
   ReportWatch(const ReportWatch &) = delete;
   ReportWatch &operator=(const ReportWatch &) = delete;
 
-  int calls() const { return seen().calls; }
-  const MathRecord &record() const { return seen().record; }
+  int calls() const { return handler_.calls(); }
+  const Record &record() const { return handler_.last(); }
   std::string line() { return err_.take(); }
 
   // No handler call, no line, errno untouched.
@@ -92,7 +76,7 @@ public:
     return testing::AssertionFailure() << "reported: " << calls() << " handler calls, line '" << l << "', errno "
                                        << errno;
   }
-  // One report with this line and errno, the handler's record of the given kind and arguments.
+  // One report with this line and errno, the handler's record carrying these arguments.
   testing::AssertionResult Reported(const std::string &want_line, int want_errno, double arg1, double arg2) {
     std::string l = line();
     if (calls() != 1) return testing::AssertionFailure() << calls() << " handler calls, line '" << l << "'";
@@ -105,20 +89,7 @@ public:
   }
 
 private:
-  struct Seen {
-    int calls = 0;
-    MathRecord record{};
-  };
-  static Seen &seen() {
-    static Seen s;
-    return s;
-  }
-  static int record(MathRecord *e) {
-    ++seen().calls;
-    seen().record = *e;
-    return 0;
-  }
-  void (*set_)(RecordHandler);
+  RecordingHandler handler_;
   StderrCapture err_;
 };
 
