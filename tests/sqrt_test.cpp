@@ -13,19 +13,12 @@
 
 #include "numlib/extended/long_double.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/reports.hpp"
 
 namespace {
 
 using L = std::numeric_limits<double>;
 
-// The handler's record as the library lays it out (the exception of numlib/frame/matherr.hpp,
-// which cannot meet <cmath> on mingw, where math.h renames matherr).
-struct Record {
-  int32_t type;
-  const char *name;
-  double arg1, arg2, retval;
-};
-using Handler = int (*)(Record *);
 constexpr int DOMAIN = 1;
 constexpr unsigned FUNC_ACOS = 1, FUNC_ASIN = 2, FUNC_SQRT = 3;
 
@@ -54,30 +47,12 @@ float ssqrt(float x) {
   return th::fn<float(float)>("IF@SQRT")(x);
 }
 
-struct Seen {
-  int calls = 0;
-  Record record{};
-  double answer = 0.0;
-  bool replace = false;
-};
-Seen seen;
-int recording_handler(Record *e) {
-  ++seen.calls;
-  seen.record = *e;
-  if (seen.replace) e->retval = seen.answer;
-  return seen.replace ? 1 : 0;
-}
-
 class Sqrt : public testing::Test {
 protected:
   void SetUp() override {
-    if (th::calls_build() && !th::find("IF@DSQRT"))
-      GTEST_SKIP() << "the calls builds' square root entries are not built yet";
     ASSERT_TRUE(th::find("sqrt") && th::find("IF@DSQRT") && th::find("IF@SQRT"));
     sqrt_ = th::fn<double(double)>("sqrt");
-    seen = Seen{};
   }
-  void TearDown() override { th::fn<void(Handler)>("_set_matherr")(nullptr); }
   double (*sqrt_)(double) = nullptr;
 };
 
@@ -139,17 +114,14 @@ TEST_F(Sqrt, NegativeArgumentsReportADomainError) {
       EXPECT_EQ(errno, EDOM);
     }
     // The handler sees the widened float and its result is narrowed.
-    th::fn<void(Handler)>("_set_matherr")(recording_handler);
-    seen = Seen{};
-    seen.replace = true;
-    seen.answer = 7.25;
+    th::RecordingHandler h;
+    h.replace(7.25);
     EXPECT_EQ(ssqrt(-2.5f), 7.25f);
-    ASSERT_EQ(seen.calls, 1);
-    EXPECT_EQ(seen.record.type, DOMAIN);
-    EXPECT_STREQ(seen.record.name, "sqrt");
-    EXPECT_EQ(seen.record.arg1, -2.5);
-    EXPECT_EQ(seen.record.arg2, -2.5);
-    th::fn<void(Handler)>("_set_matherr")(nullptr);
+    ASSERT_EQ(h.calls(), 1);
+    EXPECT_EQ(h.last().type, DOMAIN);
+    EXPECT_STREQ(h.last().name, "sqrt");
+    EXPECT_EQ(h.last().arg1, -2.5);
+    EXPECT_EQ(h.last().arg2, -2.5);
   }
 }
 
@@ -169,14 +141,12 @@ TEST(SqrtRoutine, ReportsUnderTheCallersName) {
     return;
   }
   auto at_sqrt = th::fn<int(long double *, unsigned, long double)>("__@DSQRT");
-  auto set = th::fn<void(Handler)>("_set_matherr");
-  ASSERT_TRUE(at_sqrt && set);
-  seen = Seen{};
-  set(recording_handler);
+  ASSERT_TRUE(at_sqrt);
+  th::RecordingHandler h;
   long double v = 0.75L;
   EXPECT_EQ(at_sqrt(&v, FUNC_ASIN, 0.5L), 0);
   EXPECT_EQ(v, th::x87_sqrt(0.75L));
-  EXPECT_EQ(seen.calls, 0);
+  EXPECT_EQ(h.calls(), 0);
 
   v = -0.0L;
   EXPECT_EQ(at_sqrt(&v, FUNC_ACOS, 1.0L), 0);
@@ -185,19 +155,17 @@ TEST(SqrtRoutine, ReportsUnderTheCallersName) {
   v = -3.0L; // 1 - x*x for x = 2
   EXPECT_EQ(at_sqrt(&v, FUNC_ASIN, 2.0L), 1);
   EXPECT_EQ(v, 0.0L);
-  ASSERT_EQ(seen.calls, 1);
-  EXPECT_STREQ(seen.record.name, "asin");
-  EXPECT_EQ(seen.record.type, DOMAIN);
-  EXPECT_EQ(seen.record.arg1, 2.0);
+  ASSERT_EQ(h.calls(), 1);
+  EXPECT_STREQ(h.last().name, "asin");
+  EXPECT_EQ(h.last().type, DOMAIN);
+  EXPECT_EQ(h.last().arg1, 2.0);
 
-  seen.replace = true;
-  seen.answer = -1.5;
+  h.replace(-1.5);
   v = -4.0L;
   EXPECT_EQ(at_sqrt(&v, FUNC_SQRT, 99.0L), 1);
   EXPECT_EQ(v, -1.5L);
-  EXPECT_STREQ(seen.record.name, "sqrt");
-  EXPECT_EQ(seen.record.arg1, -4.0) << "the square root reports its own value";
-  set(nullptr);
+  EXPECT_STREQ(h.last().name, "sqrt");
+  EXPECT_EQ(h.last().arg1, -4.0) << "the square root reports its own value";
 }
 
 // The software root on extended values (calls builds).
@@ -266,7 +234,7 @@ TEST(SoftwareSqrt, WithinOneUnitOfTheCoprocessorsRoot) {
   }
 }
 
-TEST(SoftwareSqrt, TheCoprocessorWrapperRoundsFsqrt) {
+TEST(SoftwareSqrt, TheDoubleFormsRoundTheirRoots) {
   auto wrapper = th::fn<double(double)>("__sqrt87");
   if (!th::calls_build()) {
     EXPECT_EQ(wrapper, nullptr);
@@ -277,6 +245,13 @@ TEST(SoftwareSqrt, TheCoprocessorWrapperRoundsFsqrt) {
   EXPECT_EQ(wrapper(16.0), 4.0);
   EXPECT_EQ(bits(wrapper(2.0)), 0x3FF6A09E667F3BCDull);
   EXPECT_TRUE(std::isnan(wrapper(-1.0))) << "no checks: the instruction's invalid result";
+  // The software root of a double: widened exactly, rooted, narrowed to nearest.
+  auto soft = th::fn<double(double)>("__sqrtd");
+  ASSERT_NE(soft, nullptr);
+  EXPECT_EQ(bits(soft(2.0)), 0x3FF6A09E667F3BCDull);
+  EXPECT_EQ(soft(0.0625), 0.25);
+  EXPECT_EQ(bits(soft(from_bits(4))), bits(from_bits(0x1E70000000000000))); // 2^-1072 -> 2^-536
+  EXPECT_EQ(soft(L::infinity()), L::infinity());
 }
 
 } // namespace

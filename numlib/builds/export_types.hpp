@@ -5,9 +5,12 @@
 
 #include "numlib/complex/complex.hpp"
 #include "numlib/complex/complex_types.hpp"
+#include "numlib/elementary/hypot.hpp"
+#include "numlib/elementary/inplace.hpp"
 #include "numlib/elementary/poly.hpp"
 #include "numlib/elementary/rounding.hpp"
 #include "numlib/elementary/sqrt.hpp"
+#include "numlib/elementary/trig.hpp"
 #include "numlib/extended/extended.hpp"
 #include "numlib/extended/long_double.hpp"
 #include "numlib/frame/frame.hpp"

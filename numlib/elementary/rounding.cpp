@@ -4,6 +4,7 @@
 // remainder (the companion's __fprem_ in the calls builds, fprem on the coprocessor).
 #include "numlib/elementary/rounding.hpp"
 
+#include "numlib/extended/extended.hpp"
 #include "numlib/frame/bits.hpp"
 #include "numlib/frame/calls_arith.hpp"
 #include "numlib/frame/companion.hpp"
@@ -64,18 +65,18 @@ double modf(double x, double *integral) {
     *integral = x;
     return signed_zero(bits::sign(x));
   }
-  if constexpr (numlib::build::calls) {
-    double value = x;
-    double whole;
-    __ModF(&value, &whole);
-    *integral = whole;
-    return value;
-  } else {
-    long double t = numlib::x87::frndint_chop(x);
-    long double f = static_cast<long double>(x) - t;
-    *integral = numlib::x87::store_double(t);
-    return numlib::x87::store_double(f);
-  }
+#if defined(NUMLIB_CALLS_BUILD)
+  double value = x;
+  double whole;
+  __ModF(&value, &whole);
+  *integral = whole;
+  return value;
+#else
+  long double t = __CHP(x);
+  long double f = static_cast<long double>(x) - t;
+  *integral = numlib::x87::store_double(t);
+  return numlib::x87::store_double(f);
+#endif
 }
 
 // floor: one below the truncation when the fraction is negative (a negative zero is not).

@@ -4,6 +4,8 @@
 // which also reports the domain errors of the arc sine and arc cosine under their own names.
 #include "numlib/elementary/sqrt.hpp"
 
+#include "numlib/extended/extended.hpp"
+
 #include "numlib/frame/bits.hpp"
 #include "numlib/frame/companion.hpp"
 #include "numlib/frame/entry_forms.hpp"
@@ -102,6 +104,28 @@ void __sqrt(LongDouble *x) {
 }
 
 double __sqrt87(double x) { return numlib::x87::store_double(numlib::x87::fsqrt(x)); }
+
+// The software root of a double: exact widening, the extended root, rounded narrowing.
+double __sqrtd(double x) {
+  LongDouble wide;
+  __iFDLD(&x, &wide);
+  __sqrt(&wide);
+  double r;
+  __iLDFD(&wide, &r);
+  return r;
+}
+
+// Negative values, minus infinity and NaNs with the sign bit set are domain errors (a negative
+// zero is not: it is its own root). Then the coprocessor while __real87 is set, else software.
+double IF_DSQRT(double x) {
+  if (bits::sign(x) && !bits::is_zero(x)) return __math1err(M_DOMAIN | V_ZERO | FUNC_SQRT, &x);
+  if (__real87) return numlib::x87::store_double(numlib::x87::fsqrt(x));
+  if (bits::is_zero(x)) return x;
+  return __sqrtd(x);
+}
+
+NUMLIB_C_ENTRY1(sqrt, IF_DSQRT)
+NUMLIB_SINGLE_INTRINSIC1(IF_SQRT, IF_DSQRT)
 
 #else
 

@@ -3,6 +3,7 @@
 // and fdiv come from the compiler's own long double arithmetic.
 #pragma once
 
+#include "numlib/extended/long_double.hpp"
 #include "numlib/frame/companion.hpp"
 
 namespace numlib::x87 {
@@ -150,6 +151,22 @@ inline ld fxtract(ld x, ld &exponent) {
   __asm__("fxtract" : "=t"(sig), "=u"(e) : "0"(x));
   exponent = e;
   return sig;
+}
+
+// An extended constant from its fields: biased exponent (bias 16383, normal values only) and the
+// 64-bit significand with its integer bit. Exact: the significand converts exactly and the
+// scaling is by powers of two.
+constexpr ld extended(bool negative, int exponent_field, unsigned long long significand) {
+  ld v = static_cast<ld>(significand);
+  for (int e = exponent_field - 16383 - 63; e > 0; --e) v *= 2;
+  for (int e = exponent_field - 16383 - 63; e < 0; ++e) v /= 2;
+  return negative ? -v : v;
+}
+// The value of an 80-bit extended real lying in memory (its 12-byte slot), unrounded.
+inline ld load(const LongDouble &x) {
+  ld v = 0;
+  __builtin_memcpy(&v, &x, 10);
+  return v;
 }
 
 // The machine's own constants, rounded by the current rounding control.

@@ -1,0 +1,222 @@
+// The accuracy test: for each row of the bounds table (function, build, path, range, bound) the
+// largest error in units in the last place over a seeded sample of the range, against MPFR at
+// 256 bits. A row fails when its maximum exceeds its bound. The measured table is printed as
+// Markdown for docs/accuracy.md.
+//
+// To add a function: one line in kFunctions (export base name, how to call it, the MPFR oracle)
+// and its rows in kRows. A bound above 4 ulp carries a one-line reason from the algorithm.
+#include <gtest/gtest.h>
+#include <mpfr.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/support/harness.hpp"
+#include "tests/support/reports.hpp"
+
+namespace {
+
+// ---- The functions: how the test calls each C entry and what MPFR says it should give. ----
+
+// A call of the entry at address fn with arguments x (and y); an oracle sets r to the exact value.
+using Call = double (*)(void *fn, double x, double y);
+using Oracle = void (*)(mpfr_t r, double x, double y);
+
+template <int (*F)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t)> void oracle1(mpfr_t r, double x, double) {
+  mpfr_t a;
+  mpfr_init2(a, 64);
+  mpfr_set_d(a, x, MPFR_RNDN);
+  F(r, a, MPFR_RNDN);
+  mpfr_clear(a);
+}
+template <int (*F)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t)> void oracle2(mpfr_t r, double x, double y) {
+  mpfr_t a, b;
+  mpfr_inits2(64, a, b, static_cast<mpfr_ptr>(nullptr));
+  mpfr_set_d(a, x, MPFR_RNDN);
+  mpfr_set_d(b, y, MPFR_RNDN);
+  F(r, a, b, MPFR_RNDN);
+  mpfr_clears(a, b, static_cast<mpfr_ptr>(nullptr));
+}
+double call1(void *fn, double x, double) { return reinterpret_cast<double (*)(double)>(fn)(x); }
+double call2(void *fn, double x, double y) { return reinterpret_cast<double (*)(double, double)>(fn)(x, y); }
+
+struct Function {
+  const char *name; // export base name of the C entry
+  Call call;
+  Oracle oracle;
+};
+
+const Function kFunctions[] = {
+    {"sqrt", call1, oracle1<mpfr_sqrt>},
+    {"hypot", call2, oracle2<mpfr_hypot>},
+};
+
+// ---- The bounds table. ----
+
+// A sampling interval: log-uniform when both ends have one sign and differ by more than a
+// factor of 4, otherwise uniform.
+struct Interval {
+  double lo, hi;
+};
+constexpr Interval kUnused{0.0, 0.0};
+
+struct Row {
+  const char *function; // a name of kFunctions
+  const char *builds;   // "calls" (numcall_stack and numcall_reg) or "fpu" (numfpu_stack)
+  const char *path;     // "coprocessor" or "software" (calls builds); "coprocessor" in numfpu_stack
+  const char *range;    // small, moderate, near thresholds, large, ...
+  Interval x, y;        // y for two-argument functions
+  double bound;         // the largest error allowed, in ulp
+  const char *reason;   // why, when the bound is above 4 ulp
+};
+
+const Row kRows[] = {
+    // sqrt: the coprocessor root rounded twice (64 then 53 bits), the software root within one
+    // unit of 64 bits and then rounded; both stay within 0.5 ulp plus the second rounding.
+    {"sqrt", "calls", "coprocessor", "small", {1e-300, 1e-10}, kUnused, 1.0, ""},
+    {"sqrt", "calls", "coprocessor", "moderate", {1e-10, 1e10}, kUnused, 1.0, ""},
+    {"sqrt", "calls", "coprocessor", "large", {1e10, 1.7e308}, kUnused, 1.0, ""},
+    {"sqrt", "calls", "coprocessor", "subnormal", {4.9e-324, 2.2e-308}, kUnused, 1.0, ""},
+    {"sqrt", "calls", "software", "small", {1e-300, 1e-10}, kUnused, 1.0, ""},
+    {"sqrt", "calls", "software", "moderate", {1e-10, 1e10}, kUnused, 1.0, ""},
+    {"sqrt", "calls", "software", "large", {1e10, 1.7e308}, kUnused, 1.0, ""},
+    {"sqrt", "calls", "software", "subnormal", {4.9e-324, 2.2e-308}, kUnused, 1.0, ""},
+    {"sqrt", "fpu", "coprocessor", "small", {1e-300, 1e-10}, kUnused, 1.0, ""},
+    {"sqrt", "fpu", "coprocessor", "moderate", {1e-10, 1e10}, kUnused, 1.0, ""},
+    {"sqrt", "fpu", "coprocessor", "large", {1e10, 1.7e308}, kUnused, 1.0, ""},
+    {"sqrt", "fpu", "coprocessor", "subnormal", {4.9e-324, 2.2e-308}, kUnused, 1.0, ""},
+    // hypot: two rounded squares and a rounded sum before the root in the calls builds; the
+    // coprocessor build rounds only the extended sum and the root.
+    {"hypot", "calls", "coprocessor", "moderate", {-1e3, 1e3}, {-1e3, 1e3}, 1.5, ""},
+    {"hypot", "calls", "coprocessor", "large", {1e150, 1e308}, {1e150, 1e308}, 1.5, ""},
+    {"hypot", "calls", "coprocessor", "small", {1e-320, 1e-150}, {1e-320, 1e-150}, 1.5, ""},
+    {"hypot", "calls", "software", "moderate", {-1e3, 1e3}, {-1e3, 1e3}, 1.5, ""},
+    {"hypot", "calls", "software", "large", {1e150, 1e308}, {1e150, 1e308}, 1.5, ""},
+    {"hypot", "calls", "software", "small", {1e-320, 1e-150}, {1e-320, 1e-150}, 1.5, ""},
+    {"hypot", "fpu", "coprocessor", "moderate", {-1e3, 1e3}, {-1e3, 1e3}, 1.0, ""},
+    {"hypot", "fpu", "coprocessor", "large", {1e150, 1e308}, {1e150, 1e308}, 1.0, ""},
+    {"hypot", "fpu", "coprocessor", "small", {1e-320, 1e-150}, {1e-320, 1e-150}, 1.0, ""},
+};
+
+// ---- Measuring. ----
+
+int samples() {
+  const char *s = std::getenv("NUMLIB_ACCURACY_SAMPLES");
+  int n = s ? std::atoi(s) : 0;
+  return n > 0 ? n : 20000;
+}
+
+double draw(std::mt19937_64 &rng, Interval in) {
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  double lo = in.lo, hi = in.hi;
+  bool same_sign = (lo > 0 && hi > 0) || (lo < 0 && hi < 0);
+  if (same_sign && std::fabs(hi / lo) > 4.0) {
+    double a = std::log(std::fabs(lo)), b = std::log(std::fabs(hi));
+    double v = std::exp(a + (b - a) * u(rng));
+    if (v < std::fabs(lo)) v = std::fabs(lo); // keep exp's rounding inside the interval
+    if (v > std::fabs(hi)) v = std::fabs(hi);
+    return lo < 0 ? -v : v;
+  }
+  return lo + (hi - lo) * u(rng);
+}
+
+// |got - exact| in units of the last place of the exact value's binade (2^-1074 at least).
+double ulp_error(double got, mpfr_t exact) {
+  if (mpfr_nan_p(exact)) return std::isnan(got) ? 0.0 : INFINITY;
+  if (mpfr_inf_p(exact))
+    return std::isinf(got) && (got > 0) == (mpfr_sgn(exact) > 0) ? 0.0 : INFINITY;
+  if (!std::isfinite(got)) return INFINITY;
+  mpfr_t d;
+  mpfr_init2(d, 400);
+  mpfr_sub_d(d, exact, got, MPFR_RNDN);
+  long e = mpfr_zero_p(exact) ? -1021 : long(mpfr_get_exp(exact)); // exact = m 2^e, 0.5 <= m < 1
+  long ulp = e - 53 < -1074 ? -1074 : e - 53;
+  mpfr_mul_2si(d, d, -ulp, MPFR_RNDN);
+  double r = std::fabs(mpfr_get_d(d, MPFR_RNDN));
+  mpfr_clear(d);
+  return r;
+}
+
+bool row_applies(const Row &r) {
+  return std::string(r.builds) == (th::fpu_build() ? "fpu" : "calls");
+}
+
+const Function *function_of(const Row &r) {
+  for (const Function &f : kFunctions)
+    if (std::strcmp(f.name, r.function) == 0) return &f;
+  return nullptr;
+}
+
+struct Measured {
+  const Row *row;
+  double max_ulp, worst_x, worst_y;
+  int reports;
+};
+
+Measured measure(const Row &row, const Function &f, void *entry, uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  mpfr_t exact;
+  mpfr_init2(exact, 256);
+  Measured m{&row, 0.0, 0.0, 0.0, 0};
+  th::Paths paths(std::string(row.path) == "coprocessor");
+  // Reports inside an accuracy range are counted and kept off the standard error stream.
+  th::RecordingHandler reports;
+  reports.replace(0.0);
+  int n = samples();
+  for (int i = 0; i < n; ++i) {
+    // The ends of each interval first, then the seeded sample.
+    double x = i == 0 ? row.x.lo : i == 1 ? row.x.hi : draw(rng, row.x);
+    double y = i == 0 ? row.y.lo : i == 1 ? row.y.hi : draw(rng, row.y);
+    double got = f.call(entry, x, y);
+    f.oracle(exact, x, y);
+    double e = ulp_error(got, exact);
+    if (!(e <= m.max_ulp)) { // NaN-safe: an unmeasurable result is the worst
+      m.max_ulp = std::isnan(e) ? INFINITY : e;
+      m.worst_x = x;
+      m.worst_y = y;
+    }
+  }
+  m.reports = reports.calls();
+  mpfr_clear(exact);
+  return m;
+}
+
+TEST(Accuracy, EveryFunctionStaysWithinItsRecordedBound) {
+  std::vector<Measured> table;
+  uint64_t seed = 20240611;
+  for (const Row &row : kRows) {
+    ++seed; // every row its own seeded sample, the same in every run
+    if (!row_applies(row)) continue;
+    const Function *f = function_of(row);
+    if (!f) {
+      ADD_FAILURE() << row.function << " is not in kFunctions";
+      continue;
+    }
+    EXPECT_TRUE(row.bound <= 4.0 || std::strlen(row.reason) > 0)
+        << row.function << " " << row.range << ": a bound above 4 ulp needs its reason";
+    void *entry = th::find(row.function);
+    if (!entry) {
+      ADD_FAILURE() << row.function << " is not exported by " << th::build_name();
+      continue;
+    }
+    Measured m = measure(row, *f, entry, seed);
+    table.push_back(m);
+    EXPECT_LE(m.max_ulp, row.bound) << row.function << " " << row.path << " " << row.range << ": worst at x = "
+                                    << m.worst_x << ", y = " << m.worst_y;
+    EXPECT_EQ(m.reports, 0) << row.function << " " << row.range << " reported inside its range";
+  }
+  std::printf("\n| function | build | path | range | max ulp | bound | MPFR |\n|---|---|---|---|---|---|---|\n");
+  for (const Measured &m : table)
+    std::printf("| %s | %s | %s | %s | %.3f | %.1f | %s |\n", m.row->function, th::build_name().c_str(), m.row->path,
+                m.row->range, m.max_ulp, m.row->bound, mpfr_get_version());
+  std::printf("(%d samples a row)\n", samples());
+}
+
+} // namespace
