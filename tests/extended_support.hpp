@@ -35,6 +35,10 @@ inline LongDouble neg(int exponent, uint64_t significand = kInt) { return ld(tru
 inline const LongDouble kPlusZero = ld(false, 0, 0), kMinusZero = ld(true, 0, 0);
 inline const LongDouble kPlusInf = ld(false, 32767, kInt), kMinusInf = ld(true, 32767, kInt);
 inline const LongDouble kIndefinite = ld(true, 32767, 0xC000000000000000ull);
+inline LongDouble negated_copy(LongDouble x) {
+  x.se ^= 0x8000;
+  return x;
+}
 // 2^k exactly.
 inline LongDouble pow2(int k) { return pos(16383 + k); }
 

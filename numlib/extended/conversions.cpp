@@ -66,14 +66,14 @@ void round_significand(uint64_t &s, int &e, int keep) {
 extern "C" {
 
 void __I4LD(int32_t value, LongDouble *result) {
-  *result = from_magnitude(value < 0, value < 0 ? 0u - uint32_t(value) : uint32_t(value));
+  numlib::store(result, from_magnitude(value < 0, value < 0 ? 0u - uint32_t(value) : uint32_t(value)));
 }
 
-void __U4LD(uint32_t value, LongDouble *result) { *result = from_magnitude(false, value); }
+void __U4LD(uint32_t value, LongDouble *result) { numlib::store(result, from_magnitude(false, value)); }
 
-int32_t __LDI4(const LongDouble *x) { return int32_t(to_integer(*x, 31, false)); }
-uint32_t __LDU4(const LongDouble *x) { return to_integer(*x, 32, false); }
-uint32_t __RLDU4(const LongDouble *x) { return to_integer(*x, 32, true); }
+int32_t __LDI4(const LongDouble *x) { return int32_t(to_integer(numlib::load(x), 31, false)); }
+uint32_t __LDU4(const LongDouble *x) { return to_integer(numlib::load(x), 32, false); }
+uint32_t __RLDU4(const LongDouble *x) { return to_integer(numlib::load(x), 32, true); }
 
 // The 52 fraction bits go to significand bits 62-11. A denormal is placed there with the working
 // exponent of exponent field 1 and shifted up to the integer bit. A NaN reports first, then
@@ -102,7 +102,7 @@ void __iFDLD(const double *x, LongDouble *result) {
   } else {
     r = LongDouble::make(neg, e + kDoubleOffset, LongDouble::integer_bit | s);
   }
-  *result = r;
+  numlib::store(result, r);
 }
 
 // As __iFDLD with the 23 fraction bits at significand bits 62-40; a NaN is not reported.
@@ -126,7 +126,7 @@ void __iFSLD(const float *x, LongDouble *result) {
   } else {
     r = LongDouble::make(neg, e + kFloatOffset, LongDouble::integer_bit | s);
   }
-  *result = r;
+  numlib::store(result, r);
 }
 
 // Rounds to 53 bits first, then places the exponent: E = field - 15360 in 1..2046 is a normal
@@ -134,7 +134,7 @@ void __iFSLD(const float *x, LongDouble *result) {
 // denormal, shifted right by 12 - E places with the first bit shifted out added back (half up).
 // Infinities and NaNs are decided on the unrounded value (see the header).
 void __iLDFD(const LongDouble *x, double *result) {
-  const LongDouble v = *x;
+  const LongDouble v = numlib::load(x);
   const bool neg = v.negative();
   int e = v.exponent();
   uint64_t s = v.significand();
@@ -169,7 +169,7 @@ void __iLDFD(const LongDouble *x, double *result) {
 // Rounds to 24 bits first; E = field - 16256 from 255 is an infinity, below 1 (the float denormal
 // range included) +0, without any report.
 void __iLDFS(const LongDouble *x, float *result) {
-  const LongDouble v = *x;
+  const LongDouble v = numlib::load(x);
   const bool neg = v.negative();
   int e = v.exponent();
   uint64_t s = v.significand();

@@ -63,4 +63,13 @@ inline LongDouble from_x87(long double v) {
   return r;
 }
 
+// The 10 bytes of a value behind a caller's address, read and written without the slot's two
+// pad bytes: a caller's long double object need not own them.
+inline LongDouble load(const LongDouble *p) {
+  LongDouble r{};
+  __builtin_memcpy(&r, p, 10);
+  return r;
+}
+inline void store(LongDouble *p, const LongDouble &v) { __builtin_memcpy(p, &v, 10); }
+
 } // namespace numlib

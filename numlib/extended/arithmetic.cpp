@@ -1,0 +1,303 @@
+// Extended add, subtract, multiply, divide and compare in integer operations only, on the
+// significand as two 64-bit halves of a 128-bit working value. No control word is consulted:
+// add, subtract and multiply round to nearest with ties to even, division truncates.
+#include "numlib/extended/extended.hpp"
+
+#include "numlib/frame/companion.hpp"
+
+namespace numlib::extended {
+namespace {
+
+using LD = LongDouble;
+constexpr int kMaxExponent = LD::max_exponent;
+constexpr uint64_t kIntegerBit = LD::integer_bit;
+constexpr uint16_t kSignBit = 0x8000;
+
+LD plus_zero() { return LD::make(false, 0, 0); }
+LD zero_of(bool negative) { return LD::make(negative, 0, 0); }
+LD infinity_of(bool negative) { return LD::make(negative, kMaxExponent, kIntegerBit); }
+LD negated(LD x) {
+  x.se ^= kSignBit;
+  return x;
+}
+
+// 128-bit working values.
+struct U128 {
+  uint64_t hi, lo;
+};
+
+// The full product from four 32 x 32-bit partial products.
+U128 multiply_64(uint64_t a, uint64_t b) {
+  const uint64_t a0 = uint32_t(a), a1 = a >> 32, b0 = uint32_t(b), b1 = b >> 32;
+  const uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  const uint64_t mid = (p00 >> 32) + uint32_t(p01) + uint32_t(p10);
+  return {p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32), (mid << 32) | uint32_t(p00)};
+}
+
+U128 shift_left(U128 v, int k) { // 0 <= k < 128
+  if (k == 0) return v;
+  if (k >= 64) return {v.lo << (k - 64), 0};
+  return {(v.hi << k) | (v.lo >> (64 - k)), v.lo << k};
+}
+
+bool greater(U128 a, U128 b) { return a.hi != b.hi ? a.hi > b.hi : a.lo > b.lo; }
+
+U128 minus(U128 a, U128 b) { return {a.hi - b.hi - (a.lo < b.lo), a.lo - b.lo}; }
+
+// The operand with the larger significand as an unsigned number; `on_equal` decides ties.
+const LD &larger_significand(const LD &a, const LD &b, const LD &on_equal) {
+  if (a.significand() > b.significand()) return a;
+  if (b.significand() > a.significand()) return b;
+  return on_equal;
+}
+
+// A denormal (exponent field 0) has the scale of exponent 1; it is shifted up to the integer
+// bit with the working exponent falling by one per place.
+void normalized(const LD &x, int &e, uint64_t &s) {
+  e = x.exponent() == 0 ? 1 : x.exponent();
+  s = x.significand();
+  if ((s & kIntegerBit) == 0) {
+    int k = __builtin_clzll(s);
+    s <<= k;
+    e -= k;
+  }
+}
+
+// Rounds the upper half to nearest on the lower half (round bit = its top bit, sticky = the
+// rest and `sticky`), ties to even; a carry out leaves the integer bit alone and raises e.
+uint64_t round_to_nearest(U128 v, bool sticky, int &e) {
+  const bool round = (v.lo >> 63) != 0;
+  sticky = sticky || (v.lo << 1) != 0;
+  uint64_t s = v.hi;
+  if (round && (sticky || (s & 1))) {
+    s += 1;
+    if (s == 0) {
+      s = kIntegerBit;
+      e += 1;
+    }
+  }
+  return s;
+}
+
+// A product or quotient with exponent P <= 0: shifted right by 1 - P places, the bits shifted
+// out dropped without another rounding; shifted out entirely it is +0.
+LD denormalized(bool negative, int P, uint64_t s) {
+  const int shift = 1 - P;
+  if (shift >= 64 || (s >> shift) == 0) return plus_zero();
+  return LD::make(negative, 0, s >> shift);
+}
+
+// floor(N * 2^64 / D) for significands with bit 63 set: a leading bit (N >= D) and two 32-bit
+// digits by long division in base 2^32. Each digit is estimated from the partial remainder's
+// top 64 bits divided by D's high word (capped at 2^32 - 1 when that would overflow), which is
+// at most two too large since D's high word is normalized; the estimate times D is taken back
+// while it exceeds the partial remainder.
+uint64_t divide_significands(uint64_t N, uint64_t D, bool &leading) {
+  leading = N >= D;
+  uint64_t R = leading ? N - D : N; // R < D from here on
+  const uint64_t d1 = D >> 32;
+  uint64_t q = 0;
+  for (int digit = 0; digit < 2; ++digit) {
+    const U128 partial = {R >> 32, R << 32}; // R * 2^32
+    uint64_t estimate = (R >> 32) >= d1 ? 0xFFFFFFFFull : R / d1;
+    U128 product = multiply_64(estimate, D);
+    while (greater(product, partial)) {
+      estimate -= 1;
+      product = minus(product, U128{0, D});
+    }
+    R = minus(partial, product).lo;
+    q = (q << 32) | estimate;
+  }
+  return q;
+}
+
+// Addition of a and b, b's sign inverted for subtraction after the screening of infinities
+// and NaNs. Zero operands and exponent gaps over 64 return an operand at once; otherwise the
+// minor operand is aligned into a 128-bit value keeping every bit shifted out, added or
+// subtracted exactly, normalized (down to exponent 1, a denormal below), rounded once.
+LD add_core(LD a, LD b, bool subtract) {
+  if (a.is_unsupported() || b.is_unsupported()) return LD::indefinite();
+  const int ea = a.exponent(), eb = b.exponent();
+  if (ea == kMaxExponent) {
+    if (eb != kMaxExponent) return a;
+    if (a.is_inf() && b.is_inf()) return (a.negative() == b.negative()) != subtract ? a : LD::indefinite();
+    return larger_significand(a, b, subtract ? b : a);
+  }
+  if (eb == kMaxExponent) return subtract && b.is_inf() ? negated(b) : b;
+  if (subtract) b = negated(b);
+  if (a.is_zero()) return b.is_zero() ? plus_zero() : b;
+  if (b.is_zero()) return a;
+
+  const int wa = ea == 0 ? 1 : ea, wb = eb == 0 ? 1 : eb;
+  const bool a_major = wa > wb; // on equal exponents b is the major operand
+  const LD &major = a_major ? a : b, &minor = a_major ? b : a;
+  const int gap = a_major ? wa - wb : wb - wa;
+  if (gap > 64) return major;
+
+  int e = a_major ? wa : wb;
+  const uint64_t ms = minor.significand();
+  const U128 big = {major.significand(), 0};
+  const U128 small = gap == 0 ? U128{ms, 0} : gap == 64 ? U128{0, ms} : U128{ms >> gap, ms << (64 - gap)};
+  U128 v;
+  bool negative, sticky = false;
+  if (major.negative() == minor.negative()) {
+    negative = major.negative();
+    v = {big.hi + small.hi, small.lo};
+    if (v.hi < big.hi) { // carry out of bit 63
+      sticky = (v.lo & 1) != 0;
+      v = {(v.hi >> 1) | kIntegerBit, (v.lo >> 1) | (v.hi << 63)};
+      e += 1;
+    }
+  } else {
+    if (!greater(big, small) && !greater(small, big)) return plus_zero();
+    const bool major_larger = greater(big, small);
+    negative = major_larger ? major.negative() : minor.negative();
+    v = major_larger ? minus(big, small) : minus(small, big);
+    if ((v.hi & kIntegerBit) == 0) {
+      const int lead = v.hi != 0 ? __builtin_clzll(v.hi) : 64 + __builtin_clzll(v.lo);
+      const int k = lead < e - 1 ? lead : e - 1;
+      v = shift_left(v, k);
+      e -= k;
+    }
+  }
+  const uint64_t s = round_to_nearest(v, sticky, e);
+  if (e >= kMaxExponent) return infinity_of(negative);
+  // Bit 63 still clear (at exponent 1) is a denormal.
+  return LD::make(negative, (s & kIntegerBit) ? e : 0, s);
+}
+
+} // namespace
+
+LongDouble add(const LongDouble &a, const LongDouble &b) { return add_core(a, b, false); }
+LongDouble subtract(const LongDouble &a, const LongDouble &b) { return add_core(a, b, true); }
+
+// Infinities and NaNs are screened first (the indefinite NaN for an infinity times a zero
+// significand), then zeros give +0. The significands' 128-bit product is normalized to bit 127
+// and rounded to 64 bits; the exponent is P = ea + eb - 16382, one less when the product
+// needed the shift. Overflow is decided on the final exponent (so the top binade times 1 stays
+// finite); an exponent <= 0 is denormalized by truncation.
+LongDouble multiply(const LongDouble &a, const LongDouble &b) {
+  if (a.is_unsupported() || b.is_unsupported()) return LD::indefinite();
+  const bool negative = a.negative() != b.negative();
+  if (a.exponent() == kMaxExponent) {
+    if (a.is_inf() && b.significand() == 0) return LD::indefinite();
+    if (b.exponent() != kMaxExponent) return a.is_inf() ? infinity_of(negative) : a;
+    const LD &r = larger_significand(a, b, a);
+    return r.is_inf() ? infinity_of(negative) : r;
+  }
+  if (b.exponent() == kMaxExponent) {
+    if (b.is_nan()) return b;
+    return a.significand() == 0 ? LD::indefinite() : infinity_of(negative);
+  }
+  if (a.is_zero() || b.is_zero()) return plus_zero();
+
+  int ea, eb;
+  uint64_t sa, sb;
+  normalized(a, ea, sa);
+  normalized(b, eb, sb);
+  int P = ea + eb - (LD::bias - 1);
+  if (P > kMaxExponent) return infinity_of(negative); // even a product below 2 overflows
+  if (P < -64) return plus_zero();
+  U128 product = multiply_64(sa, sb);
+  if ((product.hi & kIntegerBit) == 0) {
+    product = shift_left(product, 1);
+    P -= 1;
+  }
+  const uint64_t s = round_to_nearest(product, false, P);
+  if (P >= kMaxExponent) return infinity_of(negative);
+  if (P <= 0) return denormalized(negative, P, s);
+  return LD::make(negative, P, s);
+}
+
+// Screening as for multiplication, with the two reports of step "b is zero": F8InvalidOp for
+// 0 / 0, F8DivZero for a non-zero dividend (an infinity of the dividend's sign). A finite value
+// divided by an infinity keeps the quotient sign on its zero. The quotient floor(N 2^64 / D) is
+// truncated, never rounded; its exponent P = ea - eb + 16383, one less when N < D.
+LongDouble divide(const LongDouble &a, const LongDouble &b) {
+  if (a.is_unsupported() || b.is_unsupported()) return LD::indefinite();
+  const bool negative = a.negative() != b.negative();
+  if (a.exponent() == kMaxExponent) {
+    if (b.exponent() != kMaxExponent) return a.is_inf() ? infinity_of(negative) : a;
+    if (a.is_inf() && b.is_inf()) return LD::indefinite();
+    return larger_significand(a, b, b);
+  }
+  if (b.exponent() == kMaxExponent) return b.is_inf() ? zero_of(negative) : b;
+  if (b.is_zero()) {
+    if (a.is_zero()) {
+      F8InvalidOp();
+      return LD::indefinite();
+    }
+    F8DivZero();
+    return infinity_of(a.negative());
+  }
+  if (a.is_zero()) return plus_zero();
+
+  int ea, eb;
+  uint64_t N, D;
+  normalized(a, ea, N);
+  normalized(b, eb, D);
+  int P = ea - eb + LD::bias;
+  if (P > kMaxExponent) return infinity_of(negative); // even a quotient below 1 overflows
+  if (P < -64) return plus_zero();
+  bool leading;
+  uint64_t q = divide_significands(N, D, leading);
+  if (leading) {
+    q = (q >> 1) | kIntegerBit;
+  } else {
+    P -= 1;
+  }
+  if (P >= kMaxExponent) return infinity_of(negative);
+  if (P <= 0) return denormalized(negative, P, q);
+  return LD::make(negative, P, q);
+}
+
+// Unordered for a NaN (bits 0-62 of the significand not all clear at exponent 32767) or an
+// unsupported encoding; zeros of opposite signs are equal; otherwise the fields decide, the
+// sign turning the order of the magnitudes around.
+int compare(const LongDouble &a, const LongDouble &b) {
+  auto nan = [](const LD &x) { return x.exponent() == kMaxExponent && (x.significand() << 1) != 0; };
+  if (a.is_unsupported() || b.is_unsupported() || nan(a) || nan(b)) return 2;
+  if (a.negative() != b.negative()) {
+    if (a.is_zero() && b.is_zero()) return 0;
+    return a.negative() ? -1 : 1;
+  }
+  if (a.exponent() == b.exponent() && a.significand() == b.significand()) return 0;
+  const bool a_larger = a.exponent() != b.exponent() ? a.exponent() > b.exponent() : a.significand() > b.significand();
+  return a_larger != a.negative() ? 1 : -1;
+}
+
+} // namespace numlib::extended
+
+namespace {
+namespace ext = numlib::extended;
+// A by-value operand's pad bytes are the caller's; results carry zero pad bytes.
+LongDouble slot(LongDouble x) {
+  x.pad = 0;
+  return x;
+}
+} // namespace
+
+extern "C" {
+
+void __FLDA(const LongDouble *a, const LongDouble *b, LongDouble *result) {
+  numlib::store(result, ext::add(numlib::load(a), numlib::load(b)));
+}
+void __FLDS(const LongDouble *a, const LongDouble *b, LongDouble *result) {
+  numlib::store(result, ext::subtract(numlib::load(a), numlib::load(b)));
+}
+void __FLDM(const LongDouble *a, const LongDouble *b, LongDouble *result) {
+  numlib::store(result, ext::multiply(numlib::load(a), numlib::load(b)));
+}
+void __FLDD(const LongDouble *a, const LongDouble *b, LongDouble *result) {
+  numlib::store(result, ext::divide(numlib::load(a), numlib::load(b)));
+}
+void __FLDAC(const LongDouble *a, LongDouble b, LongDouble *result) {
+  numlib::store(result, ext::add(numlib::load(a), slot(b)));
+}
+int __FLDC(const LongDouble *a, const LongDouble *b) { return ext::compare(numlib::load(a), numlib::load(b)); }
+
+LongDouble ___LDA(LongDouble a, LongDouble b) { return slot(ext::add(slot(a), slot(b))); }
+LongDouble ___LDM(LongDouble a, LongDouble b) { return slot(ext::multiply(slot(a), slot(b))); }
+LongDouble ___LDD(LongDouble a, LongDouble b) { return slot(ext::divide(slot(a), slot(b))); }
+
+} // extern "C"
