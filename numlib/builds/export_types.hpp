@@ -3,10 +3,14 @@
 // against the real ones. A family that adds exports adds its header here.
 #pragma once
 
+#include "numlib/bessel/bessel.hpp"
 #include "numlib/complex/complex.hpp"
 #include "numlib/complex/complex_types.hpp"
+#include "numlib/elementary/exp_log.hpp"
+#include "numlib/elementary/hyperbolic.hpp"
 #include "numlib/elementary/hypot.hpp"
 #include "numlib/elementary/inplace.hpp"
+#include "numlib/elementary/pow.hpp"
 #include "numlib/elementary/poly.hpp"
 #include "numlib/elementary/rounding.hpp"
 #include "numlib/elementary/sqrt.hpp"

@@ -1,0 +1,241 @@
+// Exponential and logarithms. The calls builds test the range on every path and then choose the
+// coprocessor routine (__exp87, __log87) while __real87 is set, the software routine otherwise.
+// The coprocessor build computes on the x87 at extended precision and rounds once, at the
+// caller's store.
+#include "numlib/elementary/exp_log.hpp"
+
+#include "numlib/elementary/exp_log_tables.hpp"
+#include "numlib/elementary/poly.hpp"
+#include "numlib/elementary/rounding.hpp"
+#include "numlib/frame/bits.hpp"
+#include "numlib/frame/calls_arith.hpp"
+#include "numlib/frame/entry_forms.hpp"
+#include "numlib/frame/matherr.hpp"
+#include "numlib/frame/x87.hpp"
+
+namespace {
+
+namespace bits = numlib::bits;
+namespace x87 = numlib::x87;
+using namespace numlib::exp_log;
+using numlib::CallDouble;
+using ld = long double;
+
+#if defined(NUMLIB_CALLS_BUILD)
+
+// A NaN argument is left open by the algorithms: it comes back (quieted), unreported.
+inline double quiet(double x) { return (CallDouble(x) + CallDouble(x)).v; }
+
+// Software e^x for kExpTiny <= |x| <= kExpLimit. t = x log2(e) is split as n + k/16 + f with
+// n integral, k in 0..15 and 0 <= f < 1/16; 2^f comes from a rational form good to double
+// precision on that interval, 2^(k/16) from the table, 2^n from the exponent field (ldexp,
+// which flushes results below the normal range to +0).
+double exp_software(double x) {
+  CallDouble t = CallDouble(x) * kLog2E;
+  double whole;
+  CallDouble f = modf(bits::abs(t.v), &whole);
+  int n = CallDouble(whole).to_int_trunc();
+  if (bits::sign(t.v)) {
+    // Floor of a negative t: one below the truncation unless t is integral.
+    n = -n;
+    if (!bits::is_zero(f.v)) {
+      f = CallDouble(1.0) - f;
+      n = n - 1;
+    }
+  }
+  int k = 0;
+  if (!bits::is_zero(f.v)) {
+    double sixteenths;
+    double r = modf(ldexp(f.v, 4), &sixteenths);
+    k = CallDouble(sixteenths).to_int_trunc();
+    f = bits::is_zero(r) ? 0.0 : ldexp(r, -4);
+  }
+  CallDouble g = f * f;
+  CallDouble a = g + kExpA0;
+  CallDouble b = f * (g * kExpB1 + kExpB0);
+  CallDouble result = (a + b) / (a - b);
+  for (int i = 0; i < 4; ++i)
+    if (k & (1 << i)) result = result * kExpSixteenths[i];
+  return ldexp(result.v, n);
+}
+
+// Software ln x for a positive finite x (Cody and Waite): x = m 2^e, m taken into
+// (sqrt(1/2), sqrt 2], z = 2 (m - 1) / (m + 1) with the halvings exact, ln m = z + z w A(w) / B(w)
+// with w = z^2, and e ln 2 added in two parts so that e * kLn2High is exact.
+double log_software(double x) {
+  int e;
+  CallDouble m = frexp(x, &e);
+  CallDouble num, den;
+  if (m > kSqrtHalf) {
+    num = (m - 0.5) - 0.5;
+    den = m * 0.5 + 0.5;
+  } else {
+    e = e - 1;
+    num = m - 0.5;
+    den = num * 0.5 + 0.5;
+  }
+  CallDouble z = num / den;
+  CallDouble w = z * z;
+  CallDouble t = z * w;
+  t = t * _EvalPoly(w.v, kLogA, 2);
+  CallDouble q = t / _EvalPoly(w.v, kLogB, 3);
+  CallDouble r = z + q;
+  if (e == 0) return r.v;
+  CallDouble xn = CallDouble::from_int(e);
+  return ((xn * kLn2Low + r) + xn * kLn2High).v;
+}
+
+// The checks every logarithm makes first: true when *result holds the answer already.
+// Zero and a set sign bit go to __log87_err (SING or DOMAIN, minus _HugeValue); +infinity and
+// a positive NaN, which the algorithms leave open, come back as they are.
+bool log_special(double x, unsigned func, double *result) {
+  if (bits::sign(x) || bits::is_zero(x)) {
+    *result = __log87_err(x, func);
+    return true;
+  }
+  if (!bits::is_finite(x)) {
+    *result = quiet(x);
+    return true;
+  }
+  return false;
+}
+
+#else
+
+// The logarithm routine all three coprocessor logarithms share: c * log2(x) with the
+// coprocessor's constant for the base. Zero, negative values and NaNs are reported.
+ld log_routine(ld x, unsigned func) {
+  if (x > 0.0L) {
+    ld c = func == FUNC_LOG10 ? x87::fldlg2() : func == FUNC_LOG2 ? 1.0L : x87::fldln2();
+    return x87::fyl2x(x, c);
+  }
+  return __log87_err(x87::store_double(x), func);
+}
+
+#endif
+
+} // namespace
+
+extern "C" {
+
+#if defined(NUMLIB_CALLS_BUILD)
+
+// e^x: 1.0 below kExpTiny (e^x - 1 is under half an ulp of 1 there), +0.0 silently below
+// -kExpLimit, an OVERFLOW report above kExpLimit, then the coprocessor or software routine.
+double IF_DEXP(double x) {
+  if (bits::is_nan(x)) return quiet(x);
+  CallDouble a = bits::abs(x);
+  if (a < kExpTiny) return 1.0;
+  if (a > kExpLimit) {
+    if (bits::sign(x)) return 0.0;
+    return __math1err(M_OVERFLOW | V_HUGEVAL | FUNC_EXP, &x);
+  }
+  if (__real87) return __exp87(x);
+  return exp_software(x);
+}
+
+// e^x on the coprocessor: t = x log2(e) split at its floor n, 2^f for the fraction f as the
+// square of 2^(f/2) (f2xm1 is specified on [0, 1/2] on the oldest coprocessors), scaled by 2^n.
+double __exp87(double x) {
+  ld t = static_cast<ld>(x) * x87::fldl2e();
+  if (t < -32767.0L) return 0.0;
+  // Floor whatever the rounding control says: round, then step down if that went up.
+  ld n = x87::frndint(t);
+  if (n > t) n = n - 1.0L;
+  if (n > 32767.0L) {
+    n = 32767.0L;
+    t = 32767.0L;
+  }
+  ld f = t - n;
+  ld r;
+  if (f == 0.0L) {
+    r = x87::fscale(1.0L, n);
+  } else {
+    ld h = x87::f2xm1(f * 0.5L) + 1.0L;
+    r = x87::fscale(h * h, n);
+  }
+  return x87::store_double(r);
+}
+
+double __log87(double x) { return x87::store_double(x87::fyl2x(x, x87::fldln2())); }
+
+double IF_DLOG(double x) {
+  double r;
+  if (log_special(x, FUNC_LOG, &r)) return r;
+  if (__real87) return __log87(x);
+  return log_software(x);
+}
+
+double IF_DLOG10(double x) {
+  double r;
+  if (log_special(x, FUNC_LOG10, &r)) return r;
+  return (CallDouble(IF_DLOG(x)) * kLog10E).v;
+}
+
+// The natural logarithm rounded to double, times log2(e): log2(8) is 2.9999999999999996.
+double log2(double x) {
+  double r;
+  if (log_special(x, FUNC_LOG2, &r)) return r;
+  return (CallDouble(IF_DLOG(x)) * kLog2E).v;
+}
+NUMLIB_DOUBLE_INTRINSIC_TO_C1(IF_DLOG2, log2)
+
+#else
+
+// e^x at extended precision for -709.78... < x (0 at and below, and for a NaN): t = x log2(e)
+// rounded by the current rounding control to n, 2^(t - n) by f2xm1, scaled by 2^n.
+long double __at_DEXP1(long double x) {
+  if (!(x > static_cast<ld>(kDexpLow))) return 0.0L;
+  ld t = x * x87::fldl2e();
+  ld n = x87::frndint(t);
+  ld f = t - n;
+  return x87::fscale(x87::f2xm1(f) + 1.0L, n);
+}
+
+// __at_DEXP1 with the overflow test above 709.78...: the report is made under the caller's
+// function index, except for pow, which reports for itself and gets its argument back.
+int __at_DEXP(long double *value, unsigned func) {
+  ld x = *value;
+  if (x > static_cast<ld>(kDexpHigh)) {
+    if ((func & FUNC_MASK) != FUNC_POW) *value = __math87_err(x87::store_double(x), static_cast<unsigned char>(func));
+    return 1;
+  }
+  *value = __at_DEXP1(x);
+  return 0;
+}
+
+long double IF_DEXP(long double x) {
+  __at_DEXP(&x, FUNC_EXP);
+  return x;
+}
+
+long double IF_DLOG(long double x) { return log_routine(x, FUNC_LOG); }
+long double IF_DLOG10(long double x) { return log_routine(x, FUNC_LOG10); }
+long double IF_DLOG2(long double x) { return log_routine(x, FUNC_LOG2); }
+NUMLIB_C_ENTRY1(log2, IF_DLOG2)
+
+#endif
+
+NUMLIB_C_ENTRY1(exp, IF_DEXP)
+NUMLIB_C_ENTRY1(log, IF_DLOG)
+NUMLIB_C_ENTRY1(log10, IF_DLOG10)
+NUMLIB_SINGLE_INTRINSIC1(IF_EXP, IF_DEXP)
+NUMLIB_SINGLE_INTRINSIC1(IF_LOG, IF_DLOG)
+NUMLIB_SINGLE_INTRINSIC1(IF_LOG10, IF_DLOG10)
+
+// In-place single-precision logarithms: widen, the double routine, narrow back in place.
+void _GR_log(float *p) {
+  if constexpr (numlib::build::calls)
+    *p = numlib::narrow(IF_DLOG(numlib::widen(*p)));
+  else
+    *p = x87::store_float(IF_DLOG(*p));
+}
+
+void _GR_log10(float *p) {
+  if constexpr (numlib::build::calls)
+    *p = numlib::narrow(IF_DLOG10(numlib::widen(*p)));
+  else
+    *p = x87::store_float(IF_DLOG10(*p));
+}
+
+} // extern "C"

@@ -1,0 +1,43 @@
+// Exponential and logarithms: the entries, the coprocessor routines the other families compute
+// through, and the in-place single-precision logarithms.
+//
+// __@DEXP and __@DEXP1 (coprocessor build) are C routines here rather than register-stack ones:
+//   int __at_DEXP(long double *value, unsigned func)
+// replaces *value by e^*value at extended precision and returns 0, or, above the overflow bound,
+// returns 1 and leaves in *value the report's result (what __math87_err returns for func), or
+// the argument itself unchanged when func is FUNC_POW (the power function reports for itself).
+//   long double __at_DEXP1(long double x)
+// is e^x with the same bounds but no overflow test and no report.
+#pragma once
+
+#include "numlib/builds/build.hpp"
+
+extern "C" {
+double exp(double x);
+double log(double x);
+double log10(double x);
+double log2(double x);
+
+#if defined(NUMLIB_CALLS_BUILD)
+double IF_DEXP(double x);
+float IF_EXP(float x);
+double IF_DLOG(double x);
+float IF_LOG(float x);
+double IF_DLOG10(double x);
+float IF_LOG10(float x);
+double IF_DLOG2(double x); // forwards to log2, which holds the computation
+double __exp87(double x);  // e^x with the coprocessor; the caller has tested the range
+double __log87(double x);  // ln x with the coprocessor; x > 0 assumed
+#else
+long double IF_DEXP(long double x);   // also exported as IF@EXP
+long double IF_DLOG(long double x);   // also exported as IF@LOG
+long double IF_DLOG10(long double x); // also exported as IF@LOG10
+long double IF_DLOG2(long double x);  // also exported as IF@LOG2
+int __at_DEXP(long double *value, unsigned func);
+long double __at_DEXP1(long double x);
+#endif
+
+// *p <- log(*p), log10(*p), through the double routines; the reports are theirs.
+void _GR_log(float *p);
+void _GR_log10(float *p);
+}

@@ -1,0 +1,326 @@
+// Exponential and logarithms: the thresholds and exact values of each path, the reports of
+// every failure (record, line, errno, result), the forms of the entries in each build, and the
+// coprocessor routines the other families compute through.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <limits>
+
+#include "tests/support/math_checks.hpp"
+
+namespace {
+
+using th::Near;
+using th::Same;
+using D1 = double(double);
+using L1 = long double(long double);
+using L = std::numeric_limits<double>;
+
+const double kInf = L::infinity();
+const double kNaN = th::from_bits(0x7FF8000000000000);
+const double kHuge = kInf; // the stand-in's _HugeValue
+// Function indices of the reports.
+constexpr unsigned FUNC_EXP = 4, FUNC_COSH = 5, FUNC_POW = 7;
+
+D1 *c_entry(const char *name) {
+  D1 *f = th::fn<D1>(name);
+  EXPECT_NE(f, nullptr) << name;
+  return f;
+}
+
+// Values every path gives: exactly where the result is fixed by the algorithm (thresholds, exact
+// powers), within a bound where an x87 transcendental instruction or a polynomial produces it.
+// The software exponential rounds t = x log2(e) to double before splitting it, which costs up
+// to about |x| / 2 ulps: its bound grows with |x|.
+TEST(ExpLog, ValuesOnEveryPath) {
+  D1 *exp_ = c_entry("exp"), *log_ = c_entry("log"), *log10_ = c_entry("log10"), *log2_ = c_entry("log2");
+  struct Row {
+    D1 *f;
+    const char *name;
+    double x, want;
+    unsigned ulps; // 0: bit for bit on every path
+  } rows[] = {
+      {exp_, "exp", 0.0, 1.0, 0},
+      {exp_, "exp", -0.0, 1.0, 0},
+      {exp_, "exp", 1.0, 2.718281828459045, 1},
+      {exp_, "exp", -1.0, 0.36787944117144233, 1},
+      {exp_, "exp", 0.5, 1.6487212707001282, 1},
+      {exp_, "exp", 100.0, 2.6881171418161356e+43, 2},
+      {exp_, "exp", -100.0, 3.720075976020836e-44, 2},
+      {exp_, "exp", 709.0, 8.218407461554972e+307, 2},
+      {exp_, "exp", -708.0, 3.307553003638408e-308, 2},
+      {exp_, "exp", 1e-10, 1.0000000001, 1},
+      {exp_, "exp", -710.0, 0.0, 0},
+      {exp_, "exp", -kInf, 0.0, 0},
+      {log_, "log", 1.0, 0.0, 0},
+      {log_, "log", 2.0, 0.6931471805599453, 1},
+      {log_, "log", 0.1, -2.302585092994046, 1},
+      {log_, "log", 0.75, -0.2876820724517809, 1},
+      {log_, "log", 1e300, 690.7755278982137, 1},
+      {log_, "log", th::from_bits(1), -744.4400719213812, 1}, // a denormal is computed
+      {log_, "log", kInf, kInf, 0},
+      {log10_, "log10", 10.0, 1.0, 1},
+      {log10_, "log10", 1e300, 300.0, 2},
+      {log10_, "log10", 0.75, -0.12493873660829995, 2},
+      {log2_, "log2", 1024.0, 10.0, 0},
+      {log2_, "log2", 0.75, -0.4150374992788438, 2},
+      {log2_, "log2", th::from_bits(1), -1074.0, 1},
+  };
+  th::each_path([&](const th::Path &p) {
+    for (const Row &r : rows) {
+      th::ReportWatch w;
+      double got = r.f(r.x);
+      EXPECT_TRUE(w.Silent()) << r.name << "(" << r.x << ")";
+      unsigned bound = r.ulps;
+      if (r.f == exp_ && !p.coprocessor && bound) bound += unsigned(std::fabs(r.x));
+      if (bound == 0)
+        EXPECT_TRUE(Same(got, r.want)) << r.name << "(" << r.x << ")";
+      else
+        EXPECT_TRUE(Near(got, r.want, bound)) << r.name << "(" << r.x << ")";
+    }
+  });
+}
+
+// The values that tell the builds and paths apart.
+TEST(ExpLog, BuildDifferences) {
+  D1 *exp_ = c_entry("exp"), *log10_ = c_entry("log10"), *log2_ = c_entry("log2");
+  th::each_path([&](const th::Path &p) {
+    if (th::calls_build()) {
+      // Below 4.445e-16 the calls builds answer 1.0 before choosing a path.
+      EXPECT_TRUE(Same(exp_(1e-17), 1.0));
+      EXPECT_TRUE(Same(exp_(-4.4e-16), 1.0));
+      // The natural logarithm rounded to double, times the constant.
+      EXPECT_TRUE(Same(log10_(100.0), 2.0));
+      EXPECT_TRUE(Same(log10_(1000.0), 3.0));
+      if (!p.coprocessor) EXPECT_TRUE(Same(log2_(8.0), 2.9999999999999996));
+      else EXPECT_TRUE(Near(log2_(8.0), 3.0, 1));
+    } else {
+      EXPECT_TRUE(Near(exp_(1e-17), 1.0, 1));
+      EXPECT_TRUE(Near(log10_(100.0), 2.0, 1));
+      // fyl2x is within one extended ulp, and log2 of a power of two is an integer: the rounding
+      // to double makes it exact.
+      EXPECT_TRUE(Same(log2_(8.0), 3.0));
+    }
+  });
+}
+
+TEST(ExpLog, ExpOverflowReportsAndUnderflowIsSilent) {
+  D1 *exp_ = c_entry("exp");
+  th::each_path([&](const th::Path &) {
+    for (double x : {710.0, 1e300, kInf}) {
+      th::ReportWatch w;
+      double r = exp_(x);
+      EXPECT_TRUE(w.Reported("Overflow range error in exp", ERANGE, x, x)) << x;
+      EXPECT_EQ(w.record().type, 3);
+      EXPECT_TRUE(Same(r, kHuge)) << x;
+    }
+    th::ReportWatch w;
+    EXPECT_TRUE(Same(exp_(-1e300), 0.0));
+    EXPECT_TRUE(w.Silent());
+  });
+}
+
+// Around the overflow threshold of each build: the calls builds' 709.782712893384 is computed,
+// the next double reports; the coprocessor build's bound is one ulp lower.
+TEST(ExpLog, ExpOverflowThreshold) {
+  D1 *exp_ = c_entry("exp");
+  const double calls_limit = th::from_bits(0x40862E42FEFA39EF), fpu_limit = th::from_bits(0x40862E42FEFA39EE);
+  th::each_path([&](const th::Path &p) {
+    double last_computed = th::calls_build() ? calls_limit : fpu_limit;
+    {
+      th::ReportWatch w;
+      double r = exp_(last_computed);
+      EXPECT_EQ(w.calls(), 0);
+      EXPECT_GT(r, 1.7976931348620e308);
+      // The software path rounds t = x log2(e) up to 1024 here, and its scaling overflows (ldexp:
+      // ERANGE, no report); the coprocessor paths keep the finite value.
+      if (p.coprocessor) EXPECT_TRUE(std::isfinite(r)) << r;
+    }
+    double first_reported = std::nextafter(last_computed, kInf);
+    th::ReportWatch w;
+    EXPECT_TRUE(Same(exp_(first_reported), kHuge));
+    EXPECT_EQ(w.calls(), 1);
+    // The same bound below zero gives zero silently.
+    th::ReportWatch u;
+    EXPECT_TRUE(Same(exp_(-first_reported), 0.0));
+    EXPECT_TRUE(u.Silent());
+  });
+}
+
+TEST(ExpLog, LogarithmReports) {
+  struct Fn {
+    const char *name;
+  } fns[] = {{"log"}, {"log10"}, {"log2"}};
+  th::each_path([&](const th::Path &) {
+    for (const Fn &f : fns) {
+      D1 *g = c_entry(f.name);
+      for (double x : {0.0, -0.0}) {
+        th::ReportWatch w;
+        double r = g(x);
+        EXPECT_TRUE(w.Reported(std::string("Argument singularity in ") + f.name, ERANGE, x, x)) << f.name << x;
+        EXPECT_TRUE(Same(r, -kHuge));
+      }
+      for (double x : {-1.0, -1e-300, -kInf}) {
+        th::ReportWatch w;
+        double r = g(x);
+        EXPECT_TRUE(w.Reported(std::string("Domain error in ") + f.name, EDOM, x, x)) << f.name << x;
+        EXPECT_TRUE(Same(r, -kHuge));
+      }
+    }
+  });
+}
+
+// NaNs: open in the calls builds (a NaN comes back, unreported); specified in the coprocessor
+// build (exp gives 0.0 silently, the logarithms report a domain error).
+TEST(ExpLog, NaNArguments) {
+  D1 *exp_ = c_entry("exp"), *log_ = c_entry("log");
+  th::each_path([&](const th::Path &) {
+    {
+      th::ReportWatch w;
+      double r = exp_(kNaN);
+      EXPECT_TRUE(w.Silent());
+      EXPECT_TRUE(Same(r, th::fpu_build() ? 0.0 : kNaN));
+    }
+    th::ReportWatch w;
+    double r = log_(kNaN);
+    if (th::fpu_build()) {
+      EXPECT_TRUE(w.Reported("Domain error in log", EDOM, kNaN, kNaN));
+      EXPECT_TRUE(Same(r, -kHuge));
+    } else {
+      EXPECT_TRUE(w.Silent());
+      EXPECT_TRUE(std::isnan(r));
+    }
+  });
+}
+
+// The other forms: the single intrinsics widen, call and narrow in the calls builds (reports
+// carry the widened float); in the coprocessor build they are the double routine itself.
+TEST(ExpLog, EntryForms) {
+  const char *pairs[][2] = {{"IF@DEXP", "IF@EXP"}, {"IF@DLOG", "IF@LOG"}, {"IF@DLOG10", "IF@LOG10"}};
+  for (auto &p : pairs) {
+    ASSERT_NE(th::find(p[0]), nullptr) << p[0];
+    ASSERT_NE(th::find(p[1]), nullptr) << p[1];
+    if (th::fpu_build()) EXPECT_EQ(th::find(p[0]), th::find(p[1])) << p[1] << " is another name of " << p[0];
+  }
+  ASSERT_NE(th::find("IF@DLOG2"), nullptr);
+  EXPECT_EQ(th::find("IF@LOG2") != nullptr, th::fpu_build());
+  if (th::fpu_build()) EXPECT_EQ(th::find("IF@LOG2"), th::find("IF@DLOG2"));
+
+  th::each_path([&](const th::Path &) {
+    if (th::calls_build()) {
+      auto dlog = th::fn<D1>("IF@DLOG"), dlog2 = th::fn<D1>("IF@DLOG2");
+      auto slog = th::fn<float(float)>("IF@LOG"), sexp = th::fn<float(float)>("IF@EXP");
+      EXPECT_TRUE(Near(dlog(2.0), 0.6931471805599453, 1));
+      EXPECT_TRUE(Same(dlog2(1024.0), 10.0));
+      EXPECT_EQ(sexp(1.0f), 2.7182817f);
+      th::ReportWatch w;
+      float r = slog(-2.5f);
+      EXPECT_TRUE(w.Reported("Domain error in log", EDOM, -2.5, -2.5));
+      EXPECT_EQ(r, -std::numeric_limits<float>::infinity());
+    } else {
+      auto dlog = th::fn<L1>("IF@DLOG"), dlog2 = th::fn<L1>("IF@DLOG2"), dexp = th::fn<L1>("IF@DEXP");
+      EXPECT_TRUE(Near(double(dlog(2.0L)), 0.6931471805599453, 1));
+      EXPECT_EQ(dlog2(1024.0L), 10.0L);
+      EXPECT_EQ(float(dexp(1.0L)), 2.7182817f);
+      // Extended precision: ln 2 to more than double's 53 bits.
+      long double ln2 = dlog(2.0L);
+      EXPECT_LT(std::fabs(double(ln2 - 0.693147180559945309417L)), 1e-18);
+      th::ReportWatch w;
+      long double r = th::fn<L1>("IF@LOG")(-2.5L);
+      EXPECT_TRUE(w.Reported("Domain error in log", EDOM, -2.5, -2.5));
+      EXPECT_TRUE(Same(double(r), -kHuge));
+    }
+  });
+}
+
+TEST(ExpLog, InPlaceSingleLogarithms) {
+  auto gr_log = th::fn<void(float *)>("_GR_log"), gr_log10 = th::fn<void(float *)>("_GR_log10");
+  ASSERT_NE(gr_log, nullptr);
+  ASSERT_NE(gr_log10, nullptr);
+  th::each_path([&](const th::Path &) {
+    float v = 100.0f;
+    gr_log10(&v);
+    EXPECT_EQ(v, 2.0f);
+    v = 2.0f;
+    gr_log(&v);
+    EXPECT_EQ(v, 0.6931472f);
+    v = -1.0f;
+    th::ReportWatch w;
+    gr_log(&v);
+    EXPECT_TRUE(w.Reported("Domain error in log", EDOM, -1.0, -1.0));
+    EXPECT_EQ(v, -std::numeric_limits<float>::infinity()) << "minus _HugeValue narrowed to float";
+    v = 0.0f;
+    th::ReportWatch z;
+    gr_log10(&v);
+    EXPECT_TRUE(z.Reported("Argument singularity in log10", ERANGE, 0.0, 0.0));
+  });
+}
+
+// The calls builds' coprocessor routines, exported for programs: no range tests, no reports.
+TEST(ExpLog, CoprocessorRoutinesOfTheCallsBuilds) {
+  if (!th::calls_build()) {
+    EXPECT_EQ(th::find("__exp87"), nullptr);
+    EXPECT_EQ(th::find("__log87"), nullptr);
+    return;
+  }
+  auto exp87 = th::fn<D1>("__exp87"), log87 = th::fn<D1>("__log87");
+  ASSERT_NE(exp87, nullptr);
+  ASSERT_NE(log87, nullptr);
+  th::each_path([&](const th::Path &) {
+    EXPECT_TRUE(Near(exp87(1.0), 2.718281828459045, 1));
+    EXPECT_TRUE(Near(exp87(-1.0), 0.36787944117144233, 1));
+    EXPECT_TRUE(Same(exp87(0.0), 1.0));  // f = 0: 2^n alone
+    EXPECT_TRUE(Same(exp87(-1e6), 0.0));                                 // t below -32767
+    EXPECT_TRUE(Near(log87(10.0), 2.302585092994046, 1));
+    // The split of t at its floor does not depend on the rounding control.
+    th::X87ControlWord up(0x0B7F);
+    EXPECT_TRUE(Near(exp87(0.5), 1.6487212707001282, 1));
+    EXPECT_TRUE(Near(exp87(-0.5), 0.6065306597126334, 1));
+  });
+}
+
+// The coprocessor build's exponential routines, exported for the code generator.
+TEST(ExpLog, DexpRoutinesOfTheCoprocessorBuild) {
+  using Dexp = int(long double *, unsigned);
+  auto dexp = th::fn<Dexp>("__@DEXP");
+  auto dexp1 = th::fn<L1>("__@DEXP1");
+  if (!th::fpu_build()) {
+    EXPECT_EQ(dexp, nullptr);
+    EXPECT_EQ(dexp1, nullptr);
+    return;
+  }
+  ASSERT_NE(dexp, nullptr);
+  ASSERT_NE(dexp1, nullptr);
+  th::each_path([&](const th::Path &) {
+    long double v = 1.0L;
+    EXPECT_EQ(dexp(&v, FUNC_EXP), 0);
+    EXPECT_LT(std::fabs(double(v - 2.71828182845904523536L)), 1e-18);
+    {
+      // pow reports for itself: the argument comes back with the flag.
+      th::ReportWatch w;
+      v = 800.0L;
+      EXPECT_EQ(dexp(&v, FUNC_POW), 1);
+      EXPECT_EQ(v, 800.0L);
+      EXPECT_TRUE(w.Silent());
+    }
+    {
+      th::ReportWatch w;
+      v = 800.0L;
+      EXPECT_EQ(dexp(&v, FUNC_COSH), 1);
+      EXPECT_TRUE(w.Reported("Overflow range error in cosh", ERANGE, 800.0, 800.0));
+      EXPECT_TRUE(Same(double(v), kHuge));
+    }
+    v = -709.7827128933839L;
+    EXPECT_EQ(dexp(&v, FUNC_EXP), 0);
+    EXPECT_EQ(v, 0.0L);
+    // No overflow test: e^800 is finite in the extended format.
+    long double big = dexp1(800.0L);
+    EXPECT_GT(big, 2.7e347L);
+    EXPECT_LT(big, 2.8e347L);
+    EXPECT_EQ(dexp1(-800.0L), 0.0L);
+    EXPECT_EQ(dexp1(0.0L), 1.0L);
+  });
+}
+
+} // namespace

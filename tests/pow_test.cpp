@@ -1,0 +1,281 @@
+// Powers: exact results of the multiplying paths, the reports of pow and its relatives (record,
+// line, errno, result), the overflow sign of negative bases, the integer-exponent entries with
+// __real87 set and clear, and the wrapping integer power.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+#include "tests/support/math_checks.hpp"
+
+namespace {
+
+using th::Near;
+using th::Same;
+using L = std::numeric_limits<double>;
+
+const double kInf = L::infinity();
+const double kNaN = th::from_bits(0x7FF8000000000000);
+const double kHuge = kInf; // the stand-in's _HugeValue
+
+// The real-exponent and integer-exponent entries as double functions in every build (the
+// coprocessor build's intrinsics take and return the extended format).
+struct Entries {
+  double (*pow)(double, double) = th::fn<double(double, double)>("pow");
+  double dpow(double x, double y) const {
+    if (th::fpu_build()) return double(th::fn<long double(long double, long double)>("IF@DPOW")(x, y));
+    return th::fn<double(double, double)>("IF@DPOW")(x, y);
+  }
+  double rr(double x, double y) const {
+    if (th::fpu_build()) return double(th::fn<long double(long double, long double)>("IF@PowRR")(x, y));
+    return th::fn<double(double, double)>("IF@PowRR")(x, y);
+  }
+  double powi(const char *name, double x, int n) const {
+    if (th::fpu_build()) return double(th::fn<long double(long double, int)>(name)(x, n));
+    return th::fn<double(double, int)>(name)(x, n);
+  }
+};
+
+TEST(Pow, ValuesOnEveryPath) {
+  Entries e;
+  ASSERT_NE(e.pow, nullptr);
+  struct Row {
+    double x, y, want;
+    unsigned ulps; // 0: bit for bit
+  } rows[] = {
+      {2.0, 10.0, 1024.0, 0},  {-2.0, 3.0, -8.0, 0},    {-2.0, 0.0, 1.0, 0},
+      {3.0, 1.0, 3.0, 0},      {-3.0, 2.0, 9.0, 0},     {2.0, -2.0, 0.25, 0},
+      {0.0, 2.0, 0.0, 0},      {10.0, -2.0, 0.01, 1},   {2.0, 0.5, 1.4142135623730951, 2},
+      // Through the exponential: t = y ln x is rounded to double first (calls builds), which
+      // costs about |t| ulps.
+      {1.1, 1.5, 1.153689732987167, 3}, {2.5, -3.5, 0.040477154050155256, 8},
+      {2.0, 1023.0, 8.98846567431158e307, 0}, {2.0, -1022.0, th::from_bits(0x0010000000000000), 0},
+  };
+  th::each_path([&](const th::Path &) {
+    for (const Row &r : rows) {
+      th::ReportWatch w;
+      double got = e.pow(r.x, r.y);
+      EXPECT_TRUE(w.Silent()) << "pow(" << r.x << ", " << r.y << ")";
+      if (r.ulps == 0)
+        EXPECT_TRUE(Same(got, r.want)) << "pow(" << r.x << ", " << r.y << ")";
+      else
+        EXPECT_TRUE(Near(got, r.want, r.ulps)) << "pow(" << r.x << ", " << r.y << ")";
+      EXPECT_TRUE(Same(e.dpow(r.x, r.y), got)) << "IF@DPOW is pow";
+    }
+    // A zero base to a positive power: the calls builds return the base, the coprocessor +0.0.
+    EXPECT_TRUE(Same(e.pow(-0.0, 3.0), th::fpu_build() ? 0.0 : -0.0));
+  });
+}
+
+TEST(Pow, DomainReports) {
+  Entries e;
+  struct Row {
+    double x, y, result;
+  } rows[] = {
+      {0.0, 0.0, 1.0}, {-0.0, -0.0, 1.0}, {0.0, -1.0, kHuge}, {-0.0, -3.0, kHuge}, {-2.0, 0.5, 0.0}, {-8.0, 1.0 / 3, 0.0},
+  };
+  th::each_path([&](const th::Path &) {
+    for (const Row &r : rows) {
+      th::ReportWatch w;
+      double got = e.pow(r.x, r.y);
+      EXPECT_TRUE(w.Reported("Domain error in pow", EDOM, r.x, r.y)) << r.x << ", " << r.y;
+      EXPECT_TRUE(Same(got, r.result)) << r.x << ", " << r.y;
+    }
+  });
+}
+
+// Overflow reports by the sign of the true result: a negative base with an even exponent
+// overflows to plus _HugeValue, with an odd one to minus. The calls builds report the base's
+// magnitude; the coprocessor build the base, with y from its integer path (|y| < 65536) and t
+// from its exponential path.
+TEST(Pow, OverflowFollowsTheSignOfTheResult) {
+  Entries e;
+  struct Row {
+    double x, y, result;
+  } rows[] = {
+      {10.0, 400.0, kHuge},   {-10.0, 400.0, kHuge},   {-10.0, 401.0, -kHuge}, {1e-200, -2.0, kHuge},
+      {-1e-200, -3.0, -kHuge}, {-10.0, 70000.0, kHuge}, {-10.0, 70001.0, -kHuge}, {10.0, 400.5, kHuge},
+  };
+  th::each_path([&](const th::Path &) {
+    for (const Row &r : rows) {
+      th::ReportWatch w;
+      double got = e.pow(r.x, r.y);
+      EXPECT_EQ(w.line(), "Overflow range error in pow\n") << r.x << ", " << r.y;
+      EXPECT_EQ(errno, ERANGE);
+      ASSERT_EQ(w.calls(), 1);
+      EXPECT_EQ(w.record().type, 3);
+      EXPECT_TRUE(Same(got, r.result)) << r.x << ", " << r.y;
+      EXPECT_TRUE(Same(w.record().retval, r.result));
+      bool integer_path = std::fabs(r.y) < 65536 && r.y == std::floor(r.y);
+      if (th::fpu_build()) {
+        EXPECT_TRUE(Same(w.record().arg1, r.x));
+        if (integer_path)
+          EXPECT_TRUE(Same(w.record().arg2, r.y));
+        else
+          EXPECT_TRUE(Near(w.record().arg2, r.y * std::log(std::fabs(r.x)), 4)) << "t = y ln|x|";
+      } else {
+        EXPECT_TRUE(Same(w.record().arg1, std::fabs(r.x)));
+        EXPECT_TRUE(Same(w.record().arg2, r.y));
+      }
+    }
+  });
+}
+
+// Underflow is never reported: the calls builds set ERANGE, the coprocessor build leaves errno
+// alone and keeps the sign of an odd power of a negative base.
+TEST(Pow, UnderflowIsSilent) {
+  Entries e;
+  th::each_path([&](const th::Path &) {
+    th::StderrCapture err;
+    for (double x : {10.0, -10.0}) {
+      errno = 0;
+      double got = e.pow(x, -401.0);
+      EXPECT_EQ(got, 0.0);
+      if (th::fpu_build()) {
+        EXPECT_EQ(errno, 0);
+        EXPECT_EQ(std::signbit(got), x < 0);
+      } else {
+        EXPECT_EQ(errno, ERANGE);
+        EXPECT_TRUE(Same(got, 0.0));
+      }
+    }
+    EXPECT_EQ(err.take(), "");
+  });
+}
+
+// NaNs: the calls builds leave them open (a NaN, no report); the coprocessor build's steps
+// treat a NaN base as a zero base.
+TEST(Pow, NaNArguments) {
+  Entries e;
+  th::each_path([&](const th::Path &) {
+    if (th::calls_build()) {
+      for (auto [x, y] : {std::pair{kNaN, 2.0}, {2.0, kNaN}, {0.0, kNaN}, {kNaN, 0.0}}) {
+        th::ReportWatch w;
+        EXPECT_TRUE(std::isnan(e.pow(x, y))) << x << ", " << y;
+        EXPECT_TRUE(w.Silent());
+      }
+    } else {
+      {
+        th::ReportWatch w;
+        EXPECT_TRUE(Same(e.pow(kNaN, 2.0), 0.0));
+        EXPECT_TRUE(w.Silent());
+      }
+      th::ReportWatch w;
+      EXPECT_TRUE(Same(e.pow(kNaN, 0.0), 1.0));
+      EXPECT_EQ(w.line(), "Domain error in pow\n");
+    }
+  });
+}
+
+// IF@DPOWI takes pow's road while __real87 is set, and multiplies otherwise, in both builds.
+TEST(Pow, IntegerExponentEntries) {
+  Entries e;
+  for (const char *name : {"IF@DPOWI", "IF@PowRI", "IF@POWI"}) ASSERT_NE(th::find(name), nullptr) << name;
+  th::each_path([&](const th::Path &) {
+    for (bool real87 : {true, false}) {
+      SCOPED_TRACE(real87 ? "__real87 set" : "__real87 clear");
+      *th::rt().real87 = real87;
+      EXPECT_TRUE(Same(e.powi("IF@DPOWI", 2.0, -2), 0.25));
+      EXPECT_TRUE(Same(e.powi("IF@DPOWI", -3.0, 3), -27.0));
+      EXPECT_TRUE(Same(e.powi("IF@DPOWI", 0.0, 3), 0.0));
+      EXPECT_TRUE(Same(e.powi("IF@DPOWI", 5.0, 0), 1.0));
+      // The magnitude of -2^31 is taken unsigned.
+      EXPECT_TRUE(Same(e.powi("IF@DPOWI", 1.0, INT_MIN), 1.0));
+      EXPECT_TRUE(Same(e.powi("IF@DPOWI", -1.0, INT_MIN), 1.0));
+      EXPECT_TRUE(Same(e.powi("IF@DPOWI", 2.0, INT_MIN), 0.0));
+      EXPECT_TRUE(Same(e.powi("IF@PowRI", 1.5, 2), 2.25));
+      if (th::calls_build()) {
+        auto powi = th::fn<float(float, int)>("IF@POWI");
+        EXPECT_EQ(powi(1.5f, 3), 3.375f);
+        EXPECT_EQ(powi(2.0f, -1), 0.5f);
+      } else {
+        // IF@POWI rounds its base to float, IF@PowRI to double, before the multiplication.
+        EXPECT_TRUE(Same(e.powi("IF@POWI", 1.1, 2), double(1.1f) * double(1.1f)));
+        EXPECT_TRUE(Same(e.powi("IF@PowRI", 1.1, 2), 1.1 * 1.1));
+        long double extended = 1.0L + 0x1p-60L;
+        EXPECT_EQ(th::fn<long double(long double, int)>("IF@PowRI")(extended, 1), 1.0L);
+        EXPECT_EQ(th::fn<long double(long double, int)>("IF@POWI")(1.0L + 0x1p-30L, 1), 1.0L);
+      }
+      th::ReportWatch w;
+      double got = e.powi("IF@DPOWI", 0.0, 0);
+      if (real87) {
+        EXPECT_TRUE(w.Reported("Domain error in pow", EDOM, 0.0, 0.0));
+        EXPECT_TRUE(Same(got, 1.0));
+      } else {
+        EXPECT_TRUE(w.Reported("Domain error in dpowi", EDOM, 0.0, 0.0));
+        EXPECT_TRUE(Same(got, 0.0));
+      }
+      th::ReportWatch n;
+      got = e.powi("IF@PowRI", 0.0, -2);
+      EXPECT_EQ(n.calls(), 1);
+      EXPECT_TRUE(Same(got, real87 ? kHuge : 0.0));
+      if (!real87) EXPECT_TRUE(n.Reported("Domain error in dpowi", EDOM, 0.0, -2.0));
+    }
+  });
+}
+
+TEST(Pow, GuardedRealPower) {
+  Entries e;
+  ASSERT_NE(th::find("IF@PowRR"), nullptr);
+  th::each_path([&](const th::Path &) {
+    EXPECT_TRUE(Same(e.rr(2.0, 3.0), 8.0));
+    EXPECT_TRUE(Same(e.rr(0.0, 2.0), 0.0));
+    struct Row {
+      double x, y;
+    } refused[] = {{-8.0, 2.0}, {-8.0, 0.5}, {0.0, 0.0}, {0.0, -1.0}};
+    for (const Row &r : refused) {
+      th::ReportWatch w;
+      double got = e.rr(r.x, r.y);
+      EXPECT_TRUE(w.Reported("Domain error in pow", EDOM, r.x, r.y)) << r.x << ", " << r.y;
+      EXPECT_TRUE(Same(got, 0.0));
+    }
+    EXPECT_TRUE(Same(e.pow(-8.0, 2.0), 64.0)) << "pow itself takes the integral exponent";
+  });
+}
+
+TEST(Pow, IntegerPower) {
+  auto ipow = th::fn<int(int, int)>("IF@IPOW"), powii = th::fn<int(int, int)>("IF@PowII");
+  ASSERT_NE(ipow, nullptr);
+  ASSERT_NE(powii, nullptr);
+  struct Row {
+    int i, n, want;
+  } rows[] = {
+      {2, 10, 1024}, {2, -1, 0},       {-1, -3, -1},      {-1, -4, 1},         {1, -7, 1},  {5, -2, 0},
+      {0, 5, 0},     {-3, 3, -27},     {7, 0, 1},         {3, 40, 689956897},  {2, 31, INT_MIN},
+      {2, 32, 0},    {-2, 31, INT_MIN}, {INT_MIN, 2, 0},  {-1, INT_MIN, 1},    {2, INT_MAX, 0},
+  };
+  for (const Row &r : rows) {
+    th::ReportWatch w;
+    EXPECT_EQ(ipow(r.i, r.n), r.want) << r.i << "^" << r.n;
+    EXPECT_EQ(powii(r.i, r.n), r.want) << r.i << "^" << r.n;
+    EXPECT_TRUE(w.Silent());
+  }
+  for (int n : {0, -3}) {
+    th::ReportWatch w;
+    EXPECT_EQ(ipow(0, n), 1);
+    EXPECT_TRUE(w.Reported("Domain error in ipow", EDOM, 0.0, 0.0));
+  }
+  // A handler's result beyond int converts to the machine's 0x80000000, never undefined.
+  th::RecordingHandler h;
+  h.replace(1e10);
+  EXPECT_EQ(ipow(0, 0), INT_MIN);
+}
+
+TEST(Pow, EntryForms) {
+  ASSERT_NE(th::find("IF@POW"), nullptr);
+  if (th::fpu_build()) {
+    EXPECT_EQ(th::find("IF@POW"), th::find("IF@DPOW"));
+    return;
+  }
+  auto spow = th::fn<float(float, float)>("IF@POW");
+  th::each_path([&](const th::Path &) {
+    EXPECT_EQ(spow(2.0f, 0.5f), 1.4142135f);
+    th::ReportWatch w;
+    EXPECT_EQ(spow(-2.5f, 0.5f), 0.0f);
+    EXPECT_TRUE(w.Reported("Domain error in pow", EDOM, -2.5, 0.5));
+  });
+}
+
+} // namespace
