@@ -123,12 +123,11 @@ protected:
   void SetUp() override {
     set_ = th::fn<void(MathErrHandler)>("_set_matherr");
     ASSERT_NE(set_, nullptr);
-    for (auto [slot, name] : {std::pair{&sin_, "sin"}, {&cos_, "cos"}, {&tan_, "tan"}, {&atan_, "atan"}}) {
+    for (auto [slot, name] : {std::pair{&sin_, "sin"}, {&cos_, "cos"}, {&tan_, "tan"}, {&atan_, "atan"},
+                              {&asin_, "asin"}, {&acos_, "acos"}}) {
       *slot = th::fn<D1>(name);
       ASSERT_NE(*slot, nullptr) << name;
     }
-    asin_ = th::fn<D1>("asin"); // PENDING: the calls builds' square root
-    acos_ = th::fn<D1>("acos");
     atan2_ = th::fn<D2>("atan2");
     ASSERT_NE(atan2_, nullptr);
     seen = Seen{};
@@ -238,7 +237,6 @@ TEST_F(Trig, ValuesAgreeWithTheCorrectlyRoundedOnes) {
       }
     }
     for (const RefA &r : kRefsA) {
-      if (!asin_) break;
       SCOPED_TRACE(testing::Message() << "x = " << r.x);
       EXPECT_LE(ulps(asin_(r.x), dbl(r.asin)), 3);
       EXPECT_LE(ulps(acos_(r.x), dbl(r.acos)), 3);
@@ -268,7 +266,7 @@ TEST_F(Trig, NegativeArgumentsGiveTheirTwinsResults) {
       EXPECT_LE(ulps(cos_(-x), cos_(x)), slack);
       EXPECT_LE(ulps(tan_(-x), -tan_(x)), slack);
       EXPECT_LE(ulps(atan_(-x), -atan_(x)), slack);
-      if (x < 1 && asin_) EXPECT_LE(ulps(asin_(-x), -asin_(x)), slack);
+      if (x < 1) EXPECT_LE(ulps(asin_(-x), -asin_(x)), slack);
       err.take();
     }
   });
@@ -281,12 +279,12 @@ TEST_F(Trig, ZerosAndTinyArguments) {
     EXPECT_EQ(bits(tan_(0.0)), bits(0.0));
     EXPECT_EQ(bits(cos_(-0.0)), bits(1.0));
     EXPECT_EQ(bits(atan_(0.0)), bits(0.0));
-    if (asin_) EXPECT_EQ(bits(asin_(0.0)), bits(0.0));
-    if (acos_) EXPECT_EQ(bits(acos_(0.0)), bits(1.5707963267948966));
+    EXPECT_EQ(bits(asin_(0.0)), bits(0.0));
+    EXPECT_EQ(bits(acos_(0.0)), bits(1.5707963267948966));
     EXPECT_EQ(bits(sin_(-0.0)), bits(-0.0));
     EXPECT_EQ(bits(tan_(-0.0)), bits(-0.0));
     EXPECT_EQ(bits(atan_(-0.0)), bits(-0.0));
-    if (asin_) EXPECT_EQ(bits(asin_(-0.0)), bits(-0.0));
+    EXPECT_EQ(bits(asin_(-0.0)), bits(-0.0));
     if (software(c)) {
       // Below 2^-27 the series give way to r and 1.
       const double below = dbl(0x3E3FFFFFFFFFFFFF);
@@ -483,7 +481,6 @@ TEST_F(Trig, ArcTangentOfTwoZeros) {
 }
 
 TEST_F(Trig, ArcSineAndCosineAtTheEnds) {
-  if (!asin_ || !acos_) GTEST_SKIP();
   const double pi = 3.141592653589793;
   on_each_path([&](const Config &) {
     EXPECT_EQ(bits(asin_(1.0)), 0x3FF921FB54442D18u);
@@ -578,7 +575,6 @@ TEST_F(Trig, SingleAndInPlaceForms) {
     if (th::calls_build()) {
       for (auto [name, d] : {std::pair{"IF@SIN", sin_}, {"IF@COS", cos_}, {"IF@TAN", tan_}, {"IF@ATAN", atan_},
                              {"IF@ASIN", asin_}, {"IF@ACOS", acos_}}) {
-        if (!d) continue;
         F1 *single = th::fn<F1>(name);
         ASSERT_NE(single, nullptr) << name;
         EXPECT_EQ(single(0.625f), static_cast<float>(d(0.625))) << name;
@@ -601,11 +597,10 @@ TEST_F(Trig, SingleAndInPlaceForms) {
       }
       seen = Seen{};
       th::StderrCapture err2;
-      if (F1 *asinf_ = th::fn<F1>("IF@ASIN")) {
-        EXPECT_EQ(asinf_(1.5f), 0.0f);
-        EXPECT_EQ(err2.take(), "Domain error in asin\n");
-        EXPECT_EQ(seen.record.arg1, 1.5);
-      }
+      F1 *asinf_ = th::fn<F1>("IF@ASIN");
+      EXPECT_EQ(asinf_(1.5f), 0.0f);
+      EXPECT_EQ(err2.take(), "Domain error in asin\n");
+      EXPECT_EQ(seen.record.arg1, 1.5);
     } else {
       // One routine under the double and single names, over the extended format.
       for (const char *pair : {"SIN", "COS", "TAN", "COTAN", "ATAN", "ASIN", "ACOS", "ATAN2"}) {

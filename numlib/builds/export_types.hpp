@@ -3,6 +3,7 @@
 // against the real ones. A family that adds exports adds its header here.
 #pragma once
 
+#include "numlib/bessel/bessel.hpp"
 #include "numlib/complex/complex.hpp"
 #include "numlib/complex/complex_types.hpp"
 #include "numlib/elementary/exp_log.hpp"

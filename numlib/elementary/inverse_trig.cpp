@@ -3,7 +3,7 @@
 
 #include "numlib/elementary/poly.hpp"
 #include "numlib/elementary/rounding.hpp"
-#include "numlib/elementary/sqrt.hpp" // PENDING
+#include "numlib/elementary/sqrt.hpp"
 #include "numlib/elementary/trig_tables.hpp"
 #include "numlib/frame/bits.hpp"
 #include "numlib/frame/calls_arith.hpp"
@@ -119,6 +119,25 @@ extern "C" double IF_DATAN2(double y, double x) {
   return a.v;
 }
 
+// asin x = atan(x / sqrt(1 - x*x)), acos x = pi/2 - that. 1 - x*x below zero is a domain
+// error; at zero (x = +-1) the results are given: asin(-1) is the pi/2 two ulps up, negated.
+// A NaN gives a NaN (the square root would otherwise report a NaN whose sign bit is set).
+extern "C" double IF_DASIN(double x) {
+  if (bits::is_nan(x)) return nan_result(x, x);
+  const CallDouble t = CallDouble(1.0) - CallDouble(x) * CallDouble(x);
+  if (t < CallDouble(0.0)) return __math1err(M_DOMAIN | V_ZERO | FUNC_ASIN, &x);
+  if (t == CallDouble(0.0)) return CallDouble(x) >= CallDouble(0.0) ? kPiOver2 : (-CallDouble(kPiOver2Up)).v;
+  return IF_DATAN((CallDouble(x) / CallDouble(IF_DSQRT(t.v))).v);
+}
+
+extern "C" double IF_DACOS(double x) {
+  if (bits::is_nan(x)) return nan_result(x, x);
+  const CallDouble t = CallDouble(1.0) - CallDouble(x) * CallDouble(x);
+  if (t < CallDouble(0.0)) return __math1err(M_DOMAIN | V_ZERO | FUNC_ACOS, &x);
+  if (t == CallDouble(0.0)) return CallDouble(x) >= CallDouble(0.0) ? 0.0 : kPi;
+  return (CallDouble(kPiOver2) - IF_DATAN((CallDouble(x) / CallDouble(IF_DSQRT(t.v))).v)).v;
+}
+
 #else // the coprocessor build
 
 namespace {
@@ -163,10 +182,10 @@ extern "C" double atan2l_(LongDouble y, LongDouble x) {
 #endif
 
 NUMLIB_C_ENTRY1(atan, IF_DATAN)
-#if defined(NUMLIB_COPROCESSOR_BUILD) // PENDING
 NUMLIB_C_ENTRY1(asin, IF_DASIN)
 NUMLIB_C_ENTRY1(acos, IF_DACOS)
-#endif
 NUMLIB_C_ENTRY2(atan2, IF_DATAN2)
 NUMLIB_SINGLE_INTRINSIC1(IF_ATAN, IF_DATAN)
+NUMLIB_SINGLE_INTRINSIC1(IF_ASIN, IF_DASIN)
+NUMLIB_SINGLE_INTRINSIC1(IF_ACOS, IF_DACOS)
 NUMLIB_SINGLE_INTRINSIC2(IF_ATAN2, IF_DATAN2)

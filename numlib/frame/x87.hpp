@@ -228,6 +228,11 @@ inline int fist32_chop(ld x) {
   return r;
 }
 
+// Makes x the result of an opaque step at this point of the instruction stream (and puts it in
+// memory), so that the compiler's own long double arithmetic on it can neither start before an
+// earlier control-word change nor end after a later one.
+inline void pin(ld &x) { __asm__ volatile("" : "+m"(x)); }
+
 // The divider-flaw rule: while __chipbug bit 0 is set, divisions, partial remainders, partial
 // tangents and partial arc tangents go through the companion's flaw-safe forms.
 inline bool flawed() { return (__chipbug & 1) != 0; }

@@ -1,0 +1,180 @@
+// Power-of-ten scaling, in the flavour of the build this program was compiled for: the table
+// against the decimal values it stands for, exact powers, the overflow and underflow limits,
+// the truncating division of the calls builds and the coprocessor's control-word handling.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "numlib/builds/build.hpp"
+#include "numlib/decimal/pow10.hpp"
+
+unsigned short internal_control_word();
+void internal_set_control_word(unsigned short cw);
+
+namespace {
+
+using numlib::decimal::multiply_by_power;
+using numlib::decimal::pow10_table;
+using numlib::decimal::scale;
+using numlib::decimal::scale_by_any;
+
+constexpr uint64_t kInt = 0x8000000000000000ull;
+LongDouble ld(bool negative, int exponent, uint64_t significand) {
+  return LongDouble::make(negative, exponent, significand);
+}
+bool same(const LongDouble &a, const LongDouble &b) { return a.lo == b.lo && a.hi == b.hi && a.se == b.se; }
+std::string show(const LongDouble &x) {
+  char text[64];
+  std::snprintf(text, sizeof text, "{%c %05d 0x%08X%08X}", x.negative() ? '-' : '+', x.exponent(), unsigned(x.hi),
+                unsigned(x.lo));
+  return text;
+}
+#define EXPECT_SAME(a, b) EXPECT_PRED_FORMAT2(SameFormat, a, b)
+testing::AssertionResult SameFormat(const char *ea, const char *eb, const LongDouble &a, const LongDouble &b) {
+  if (same(a, b)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << ea << " is " << show(a) << ", " << eb << " is " << show(b);
+}
+
+const LongDouble kOne = ld(false, 16383, kInt);
+
+LongDouble scaled(LongDouble x, int n) {
+  scale_by_any(&x, n);
+  return x;
+}
+
+// The tests set the control word they assume: round to nearest, 64-bit precision, all masked.
+class Pow10 : public testing::Test {
+protected:
+  void SetUp() override {
+    saved_ = internal_control_word();
+    internal_set_control_word(0x037F);
+  }
+  void TearDown() override { internal_set_control_word(saved_); }
+  unsigned short saved_ = 0;
+};
+
+TEST_F(Pow10, TellingRowsOfTheTableBitForBit) {
+  struct Row {
+    int i, exponent;
+    uint32_t hi, lo;
+  } rows[] = {{0, 16386, 0xA0000000u, 0},           {4, 16436, 0x8E1BC9BFu, 0x04000000u},
+              {8, 17233, 0xAA7EEBFBu, 0x9DF9DE8Eu}, {12, 29989, 0xC4605202u, 0x8A20979Bu},
+              {13, 32767, 0x80000000u, 0}};
+  for (const Row &r : rows) {
+    EXPECT_SAME(pow10_table[r.i], ld(false, r.exponent, (uint64_t(r.hi) << 32) | r.lo)) << r.i;
+    EXPECT_EQ(pow10_table[r.i].pad, 0);
+  }
+  static_assert(sizeof pow10_table == 14 * 12, "14 slots of 12 bytes");
+}
+
+// Each entry is its power of ten rounded to nearest, as the C library's own correctly rounded
+// text conversion gives it.
+TEST_F(Pow10, EveryEntryIsItsPowerOfTenRoundedToNearest) {
+  for (int i = 0; i < 13; ++i) {
+    const std::string text = "1e" + std::to_string(1 << i);
+    long double v = std::strtold(text.c_str(), nullptr);
+    LongDouble want{};
+    __builtin_memcpy(&want, &v, 10);
+    EXPECT_SAME(pow10_table[i], want) << text;
+  }
+  EXPECT_TRUE(pow10_table[13].is_inf());
+}
+
+TEST_F(Pow10, ExactPowersUpTo10To27) {
+  // 10^n = 5^n 2^n has at most 64 significant bits up to n = 27.
+  uint64_t five = 1;
+  for (int n = 0; n <= 27; ++n, five *= 5) {
+    LongDouble want = LongDouble::from_integer(five);
+    want.se = uint16_t(want.se + n);
+    LongDouble x = kOne;
+    multiply_by_power(&x, n);
+    EXPECT_SAME(x, want) << n;
+    EXPECT_SAME(scaled(kOne, n), want) << n;
+  }
+  EXPECT_SAME(scaled(kOne, 1), ld(false, 16386, 0xA000000000000000ull));
+  EXPECT_SAME(scaled(kOne, 2), ld(false, 16389, 0xC800000000000000ull));
+  EXPECT_SAME(scaled(kOne, 16), pow10_table[4]);
+}
+
+TEST_F(Pow10, TopOfTheFormatAndBeyond) {
+  const LongDouble top = scaled(kOne, 4932);
+  EXPECT_FALSE(top.is_inf() || top.is_nan()) << show(top);
+  EXPECT_EQ(top.exponent(), 32766);
+  EXPECT_TRUE(scaled(kOne, 4933).is_inf());
+  EXPECT_EQ(scaled(kOne, -4950).exponent(), 0) << "10^-4950 is a denormal";
+  const LongDouble xs[] = {kOne, ld(true, 16390, 0xC000000000000000ull), ld(false, 0, 1), ld(true, 32766, ~0ull)};
+  for (const LongDouble &x : xs) {
+    EXPECT_SAME(scaled(x, 20000), ld(x.negative(), 32767, kInt)) << show(x);
+    EXPECT_SAME(scaled(x, -20000), ld(x.negative(), 0, 0)) << show(x);
+    EXPECT_SAME(scaled(x, 2147483647), ld(x.negative(), 32767, kInt)) << show(x);
+    EXPECT_SAME(scaled(x, -2147483647 - 1), ld(x.negative(), 0, 0)) << show(x);
+  }
+  // Past the cap the power is the infinity entry whatever else is asked.
+  LongDouble a = kOne, b = kOne;
+  multiply_by_power(&a, 8192);
+  multiply_by_power(&b, 9000);
+  EXPECT_TRUE(a.is_inf());
+  EXPECT_SAME(a, b);
+}
+
+TEST_F(Pow10, ByZeroNothingIsTouched) {
+  for (LongDouble x : {ld(false, 32767, 0xC000000000000001ull), ld(true, 32767, kInt | 1), ld(true, 0, 0), kOne}) {
+    x.pad = 0xABCD;
+    LongDouble y = x;
+    scale(&y, 0);
+    EXPECT_SAME(y, x);
+    EXPECT_EQ(y.pad, 0xABCD);
+    scale_by_any(&y, 0);
+    multiply_by_power(&y, 0);
+    multiply_by_power(&y, -5);
+    EXPECT_SAME(y, x);
+    EXPECT_EQ(y.pad, 0xABCD);
+  }
+}
+
+// 1 / 10 in the calls builds is the truncated quotient ...1100; the coprocessor rounds by the
+// caller's rounding control (to nearest: ...1101).
+TEST_F(Pow10, OneTenthShowsTheDivision) {
+  const LongDouble tenth = scaled(kOne, -1);
+  EXPECT_SAME(tenth, ld(false, 16379, numlib::build::calls ? 0xCCCCCCCCCCCCCCCCull : 0xCCCCCCCCCCCCCCCDull));
+  // The power is formed whole: 10^-3 is 1 / 1000, not three divisions by ten.
+  const LongDouble thousandth = scaled(kOne, -3);
+  EXPECT_SAME(thousandth, ld(false, 16373, 0x83126E978D4FDF3Bull));
+}
+
+TEST_F(Pow10, CoprocessorPrecisionAndTheCallersWord) {
+  if (numlib::build::calls) {
+    // The software flavour reads no control word: chop or 24-bit precision change nothing.
+    internal_set_control_word(0x0C7F);
+    EXPECT_SAME(scaled(kOne, -1), ld(false, 16379, 0xCCCCCCCCCCCCCCCCull));
+    internal_set_control_word(0x007F);
+    EXPECT_SAME(scaled(kOne, 27), scaled(kOne, 27));
+    EXPECT_EQ(internal_control_word(), 0x007F);
+    return;
+  }
+  struct Row {
+    unsigned short caller;
+    uint64_t tenth; // 1 / 10 at 64 bits under the caller's rounding control
+  } rows[] = {
+      {0x027F, 0xCCCCCCCCCCCCCCCDull}, // 53-bit precision, to nearest: the precision is raised
+      {0x007F, 0xCCCCCCCCCCCCCCCDull}, // 24-bit precision
+      {0x0F7F, 0xCCCCCCCCCCCCCCCCull}, // toward zero: the rounding stays the caller's
+      {0x0B7F, 0xCCCCCCCCCCCCCCCDull}, // upward
+      {0x077F, 0xCCCCCCCCCCCCCCCCull}, // downward
+  };
+  for (const Row &r : rows) {
+    internal_set_control_word(r.caller);
+    EXPECT_SAME(scaled(kOne, -1), ld(false, 16379, r.tenth)) << std::hex << r.caller;
+    EXPECT_EQ(internal_control_word(), r.caller);
+    // 10^27 needs all 64 bits: exact only at 64-bit precision.
+    LongDouble x = kOne;
+    multiply_by_power(&x, 27);
+    EXPECT_SAME(x, ld(false, 16383 + 89, 0xCECB8F27F4200F3Aull)) << std::hex << r.caller;
+    EXPECT_EQ(internal_control_word(), r.caller);
+  }
+}
+
+} // namespace
