@@ -5,7 +5,7 @@
 // scaled by 2^-600 or 2^600 and the root scaled back: powers of two, so wherever the plain
 // squares are in range the scaled form gives the same bits, and elsewhere it gives the true
 // length instead of an infinity or a zero. The coprocessor build keeps the squares and their sum
-// in extended precision, whose range holds every double's square, and roots through __@DSQRT.
+// in extended precision, whose range holds every double's square, and roots by __@DSQRT's rule.
 // An infinite component gives +infinity, else a NaN component gives a NaN, without a report.
 #include "numlib/elementary/hypot.hpp"
 
@@ -70,8 +70,8 @@ double finite_length(double x, double y, bool y_first) {
 double finite_length(double x, double y, bool) {
   long double a = x, b = y;
   long double sum = a * a + b * b;
-  __at_DSQRT(&sum, FUNC_SQRT, sum);
-  return numlib::x87::store_double(sum);
+  int reported;
+  return numlib::x87::store_double(numlib::root_or_report(sum, FUNC_SQRT, sum, reported));
 }
 #endif
 

@@ -4,7 +4,6 @@
 // remainder (the companion's __fprem_ in the calls builds, fprem on the coprocessor).
 #include "numlib/elementary/rounding.hpp"
 
-#include "numlib/extended/extended.hpp"
 #include "numlib/frame/bits.hpp"
 #include "numlib/frame/calls_arith.hpp"
 #include "numlib/frame/companion.hpp"
@@ -72,7 +71,8 @@ double modf(double x, double *integral) {
   *integral = whole;
   return value;
 #else
-  long double t = __CHP(x);
+  // __CHP's rounding toward zero, without its infinity-control bit (see frndint_trunc).
+  long double t = numlib::x87::frndint_trunc(x);
   long double f = static_cast<long double>(x) - t;
   *integral = numlib::x87::store_double(t);
   return numlib::x87::store_double(f);

@@ -139,20 +139,14 @@ double sqrt(double x) {
 // Zero or above (a NaN is neither) is rooted; everything else is reported under the caller's
 // function index, with the caller's own argument unless the caller is the square root itself.
 int __at_DSQRT(long double *value, unsigned func, long double caller_arg) {
-  long double v = *value;
-  if (v >= 0.0L) {
-    *value = numlib::x87::fsqrt(v);
-    return 0;
-  }
-  double reported = numlib::x87::store_double((func & FUNC_MASK) == FUNC_SQRT ? v : caller_arg);
-  *value = __math87_err(reported, static_cast<unsigned char>(func));
-  return 1;
+  int reported;
+  *value = numlib::root_or_report(*value, func, caller_arg, reported);
+  return reported;
 }
 
 long double IF_DSQRT(long double x) {
-  long double v = x;
-  __at_DSQRT(&v, FUNC_SQRT, x);
-  return v;
+  int reported;
+  return numlib::root_or_report(x, FUNC_SQRT, x, reported);
 }
 
 #endif
