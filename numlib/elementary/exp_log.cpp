@@ -26,15 +26,30 @@ using ld = long double;
 // A NaN argument is left open by the algorithms: it comes back (quieted), unreported.
 inline double quiet(double x) { return (CallDouble(x) + CallDouble(x)).v; }
 
+// The integral part of a non-negative a below 2^31, truncated, and as an int: bit-level work
+// (the fraction bits cleared), so that the split costs one exact subtraction and no calls of
+// modf and the conversion.
+double integral_part(double a, int &n) {
+  int e = bits::exponent_field(a) - 1023;
+  if (e < 0) {
+    n = 0;
+    return 0.0;
+  }
+  uint64_t low = (uint64_t(1) << (52 - e)) - 1;
+  n = int(((bits::of(a) & 0x000FFFFFFFFFFFFFull) | 0x0010000000000000ull) >> (52 - e));
+  return bits::dbl(bits::of(a) & ~low);
+}
+
 // Software e^x for kExpTiny <= |x| <= kExpLimit. t = x log2(e) is split as n + k/16 + f with
 // n integral, k in 0..15 and 0 <= f < 1/16; 2^f comes from a rational form good to double
 // precision on that interval, 2^(k/16) from the table, 2^n from the exponent field (ldexp,
 // which flushes results below the normal range to +0).
 double exp_software(double x) {
   CallDouble t = CallDouble(x) * kLog2E;
-  double whole;
-  CallDouble f = modf(bits::abs(t.v), &whole);
-  int n = CallDouble(whole).to_int_trunc();
+  CallDouble mag = bits::abs(t.v);
+  int n;
+  CallDouble f = mag - integral_part(mag.v, n); // |t| <= 1025: exact
+
   if (bits::sign(t.v)) {
     // Floor of a negative t: one below the truncation unless t is integral.
     n = -n;
@@ -45,10 +60,9 @@ double exp_software(double x) {
   }
   int k = 0;
   if (!bits::is_zero(f.v)) {
-    double sixteenths;
-    double r = modf(ldexp(f.v, 4), &sixteenths);
-    k = CallDouble(sixteenths).to_int_trunc();
-    f = bits::is_zero(r) ? 0.0 : ldexp(r, -4);
+    CallDouble f16 = ldexp(f.v, 4);
+    CallDouble r = f16 - integral_part(f16.v, k);
+    f = bits::is_zero(r.v) ? 0.0 : ldexp(r.v, -4);
   }
   CallDouble g = f * f;
   CallDouble a = g + kExpA0;
@@ -124,9 +138,10 @@ extern "C" {
 // -kExpLimit, an OVERFLOW report above kExpLimit, then the coprocessor or software routine.
 double IF_DEXP(double x) {
   if (bits::is_nan(x)) return quiet(x);
-  CallDouble a = bits::abs(x);
-  if (a < kExpTiny) return 1.0;
-  if (a > kExpLimit) {
+  // Magnitudes compare as their bit patterns: no call for the range tests.
+  uint64_t a = bits::of(bits::abs(x));
+  if (a < bits::of(kExpTiny)) return 1.0;
+  if (a > bits::of(kExpLimit)) {
     if (bits::sign(x)) return 0.0;
     return __math1err(M_OVERFLOW | V_HUGEVAL | FUNC_EXP, &x);
   }
