@@ -4,6 +4,7 @@
 // caller's store.
 #include "numlib/elementary/exp_log.hpp"
 
+#include "numlib/elementary/exp_kernel.hpp"
 #include "numlib/elementary/exp_log_tables.hpp"
 #include "numlib/elementary/poly.hpp"
 #include "numlib/elementary/rounding.hpp"
@@ -197,31 +198,24 @@ NUMLIB_DOUBLE_INTRINSIC_TO_C1(IF_DLOG2, log2)
 
 #else
 
-// e^x at extended precision for -709.78... < x (0 at and below, and for a NaN): t = x log2(e)
-// rounded by the current rounding control to n, 2^(t - n) by f2xm1, scaled by 2^n.
-long double __at_DEXP1(long double x) {
-  if (!(x > static_cast<ld>(kDexpLow))) return 0.0L;
-  ld t = x * x87::fldl2e();
-  ld n = x87::frndint(t);
-  ld f = t - n;
-  return x87::fscale(x87::f2xm1(f) + 1.0L, n);
-}
+// e^x without an overflow test (the kernel: +0 at and below -709.78... and for a NaN).
+long double __at_DEXP1(long double x) { return exp_extended(x); }
 
-// __at_DEXP1 with the overflow test above 709.78...: the report is made under the caller's
+// The kernel with the overflow test above 709.78...: the report is made under the caller's
 // function index, except for pow, which reports for itself and gets its argument back.
 int __at_DEXP(long double *value, unsigned func) {
   ld x = *value;
-  if (x > static_cast<ld>(kDexpHigh)) {
+  if (exp_overflows(x)) {
     if ((func & FUNC_MASK) != FUNC_POW) *value = __math87_err(x87::store_double(x), static_cast<unsigned char>(func));
     return 1;
   }
-  *value = __at_DEXP1(x);
+  *value = exp_extended(x);
   return 0;
 }
 
 long double IF_DEXP(long double x) {
-  __at_DEXP(&x, FUNC_EXP);
-  return x;
+  if (exp_overflows(x)) return __math87_err(x87::store_double(x), FUNC_EXP);
+  return exp_extended(x);
 }
 
 long double IF_DLOG(long double x) { return log_routine(x, FUNC_LOG); }
