@@ -2,42 +2,28 @@
 // C library's j0, j1, jn, y0, y1, yn and its complex functions (glibc's, through std::complex),
 // over the same arguments in the same run. Each iteration evaluates one argument of a table of
 // 1024.
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "fuzz/support.hpp"
+#include "bench/bench_support.hpp"
 #include "numlib/complex/complex_types.hpp"
 
 namespace {
 
-// The builds and the path each is measured on (numcall_reg is numcall_stack under other names).
-struct Variant {
-  const char *library, *rtcore, *label;
-  bool coprocessor;
-};
-const Variant kVariants[] = {
-    {"numcall_stack", "rtcore_stack", "numcall_stack coprocessor", true},
-    {"numcall_stack", "rtcore_stack", "numcall_stack software", false},
-    {"numfpu_stack", "rtcore_stack", "numfpu_stack", true},
-};
-void set_path(const Variant &v) { *fz::fn<unsigned char>(v.rtcore, "__real87") = v.coprocessor ? 1 : 0; }
+using bs::kTable;
+using bs::loop1;
+using bs::set_path;
+using bs::table;
+using bs::Variant;
 
-constexpr int kTable = 1024;
-
-std::vector<double> table(double lo, double hi, unsigned seed) {
-  std::mt19937_64 rng(seed);
-  std::uniform_real_distribution<double> u(lo, hi);
-  std::vector<double> v(kTable);
-  for (double &x : v) x = u(rng);
-  return v;
+// "numcall_stack coprocessor", "numcall_stack software", "numfpu_stack" (one path).
+std::string label(const Variant &v) {
+  return bs::fpu(v) ? std::string(v.library) : std::string(v.library) + " " + v.path;
 }
 
 // ---- Bessel functions. ----
@@ -49,18 +35,13 @@ struct Range {
 const Range kSmall{"small", 0.0, 8.0}, kLarge{"large", 8.0, 100.0};
 
 template <class F> void run_real(benchmark::State &state, F f, const Range &r) {
-  std::vector<double> x = table(r.lo, r.hi, 1);
-  size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(f(x[i]));
-    i = (i + 1) & (kTable - 1);
-  }
+  loop1(state, table(r.lo, r.hi, 1), f);
 }
 
 void bessel(const char *fname, double (*libc)(double), const Range &r) {
-  for (const Variant &v : kVariants) {
+  for (const Variant &v : bs::kStackAndFpu) {
     auto *f = fz::fn<double(double)>(v.library, fname);
-    benchmark::RegisterBenchmark((std::string(fname) + "/" + r.name + "/" + v.label).c_str(),
+    benchmark::RegisterBenchmark((std::string(fname) + "/" + r.name + "/" + label(v)).c_str(),
                                  [f, &r, &v](benchmark::State &s) {
                                    set_path(v);
                                    run_real(s, f, r);
@@ -72,18 +53,13 @@ void bessel(const char *fname, double (*libc)(double), const Range &r) {
 
 void bessel_n(const char *fname, double (*libc)(int, double), int n, double hi) {
   for (int k = 0; k <= 3; ++k) {
-    const Variant *v = k < 3 ? &kVariants[k] : nullptr;
+    const Variant *v = k < 3 ? &bs::kStackAndFpu[k] : nullptr;
     auto *f = v ? fz::fn<double(int, double)>(v->library, fname) : libc;
     std::string name = std::string(fname) + "(" + std::to_string(n) + ")/0.." + std::to_string(int(hi)) + "/" +
-                       (v ? v->label : "glibc");
+                       (v ? label(*v) : "glibc");
     benchmark::RegisterBenchmark(name.c_str(), [f, n, hi, v](benchmark::State &s) {
       if (v) set_path(*v);
-      std::vector<double> x = table(hi / 1000, hi, 2);
-      size_t i = 0;
-      for (auto _ : s) {
-        benchmark::DoNotOptimize(f(n, x[i]));
-        i = (i + 1) & (kTable - 1);
-      }
+      loop1(s, table(hi / 1000, hi, 2), [f, n](double x) { return f(n, x); });
     });
   }
 }
@@ -110,26 +86,15 @@ std::vector<C> ctable(double lo, double hi, unsigned seed) {
 
 template <class Ours, class Theirs>
 void complex1(const char *name, const char *libc_name, Ours ours_of, Theirs theirs, double lo, double hi) {
-  for (const Variant &v : kVariants) {
+  for (const Variant &v : bs::kStackAndFpu) {
     auto ours = ours_of(fz::find(v.library, name));
-    benchmark::RegisterBenchmark((std::string(name) + "/" + v.label).c_str(), [ours, lo, hi, &v](benchmark::State &s) {
+    benchmark::RegisterBenchmark((std::string(name) + "/" + label(v)).c_str(), [ours, lo, hi, &v](benchmark::State &s) {
       set_path(v);
-      std::vector<C> x = ctable(lo, hi, 3);
-      size_t i = 0;
-      for (auto _ : s) {
-        benchmark::DoNotOptimize(ours(x[i]));
-        i = (i + 1) & (kTable - 1);
-      }
+      loop1(s, ctable(lo, hi, 3), ours);
     });
   }
-  benchmark::RegisterBenchmark((std::string(name) + "/glibc " + libc_name).c_str(), [theirs, lo, hi](benchmark::State &s) {
-    std::vector<C> x = ctable(lo, hi, 3);
-    size_t i = 0;
-    for (auto _ : s) {
-      benchmark::DoNotOptimize(theirs(x[i]));
-      i = (i + 1) & (kTable - 1);
-    }
-  });
+  benchmark::RegisterBenchmark((std::string(name) + "/glibc " + libc_name).c_str(),
+                               [theirs, lo, hi](benchmark::State &s) { loop1(s, ctable(lo, hi, 3), theirs); });
 }
 
 // A complex-valued intrinsic of one operand.
@@ -172,10 +137,10 @@ void register_all() {
   bessel_n("yn", glibc_yn, 20, 40);
 
   // IF@CDABS returns a double in the calls builds and the extended format in numfpu_stack.
-  for (const Variant &v : kVariants) {
+  for (const Variant &v : bs::kStackAndFpu) {
     void *p = fz::find(v.library, "IF@CDABS");
-    bool fpu = std::strcmp(v.library, "numfpu_stack") == 0;
-    benchmark::RegisterBenchmark((std::string("IF@CDABS/") + v.label).c_str(), [p, fpu, &v](benchmark::State &s) {
+    bool fpu = bs::fpu(v);
+    benchmark::RegisterBenchmark((std::string("IF@CDABS/") + label(v)).c_str(), [p, fpu, &v](benchmark::State &s) {
       set_path(v);
       std::vector<C> x = ctable(-1e3, 1e3, 3);
       size_t i = 0;
@@ -190,12 +155,7 @@ void register_all() {
     });
   }
   benchmark::RegisterBenchmark("IF@CDABS/glibc cabs", [](benchmark::State &s) {
-    std::vector<C> x = ctable(-1e3, 1e3, 3);
-    size_t i = 0;
-    for (auto _ : s) {
-      benchmark::DoNotOptimize(std::abs(x[i]));
-      i = (i + 1) & (kTable - 1);
-    }
+    loop1(s, ctable(-1e3, 1e3, 3), [](C x) { return std::abs(x); });
   });
   complex1("IF@CDSQRT", "csqrt", unary, [](C x) { C r = std::sqrt(x); return r.real() + r.imag(); }, -1e3, 1e3);
   complex1("IF@CDEXP", "cexp", unary, [](C x) { C r = std::exp(x); return r.real() + r.imag(); }, -10, 10);
@@ -213,9 +173,4 @@ void register_all() {
 
 } // namespace
 
-int main(int argc, char **argv) {
-  register_all();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-}
+int main(int argc, char **argv) { return bs::run(argc, argv, register_all); }

@@ -1,8 +1,6 @@
 // strtod of each build beside the host C library's strtod, and _EFG_Format (%g, %.16e, %f,
 // compact protocol) beside the host's snprintf, on the same seeded inputs in the same run.
 // Each iteration converts one entry of a table of 1024.
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/support.hpp"
+#include "bench/bench_support.hpp"
 #include "numlib/decimal/decimal_types.hpp"
 
 namespace {
 
-constexpr int kTable = 1024;
+using bs::kTable;
+using bs::loop1;
 
 // Doubles of every magnitude from 1e-5 to 1e15 (log-uniform), of both signs.
 const std::vector<double> &values() {
@@ -47,48 +46,28 @@ const std::vector<std::string> &texts() {
 using Strtod = double(const char *, char **);
 using EFG = char *(char *, char **, FormatSpec *);
 
-struct Build {
-  const char *library;
-  bool reg;
-};
-const Build kBuilds[] = {{"numcall_stack", false}, {"numcall_reg", true}, {"numfpu_stack", false}};
-
-std::string name_in(const Build &b, const char *base) { return b.reg ? std::string(base) + "_" : base; }
+const char *const kBuilds[] = {"numcall_stack", "numcall_reg", "numfpu_stack"};
 
 void strtod_bench(benchmark::State &state, Strtod *f) {
-  const std::vector<std::string> &t = texts();
-  size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(f(t[i].c_str(), nullptr));
-    i = (i + 1) & (kTable - 1);
-  }
+  loop1(state, texts(), [f](const std::string &t) { return f(t.c_str(), nullptr); });
 }
 
 void efg_bench(benchmark::State &state, EFG *f, char conv, int precision) {
-  const std::vector<double> &v = values();
   char buf[64];
-  size_t i = 0;
-  for (auto _ : state) {
+  loop1(state, values(), [&](double x) {
     FormatSpec spec;
     std::memset(&spec, 0, 26);
     spec.precision = precision;
     spec.conversion = conv;
     spec.fill = ' ';
-    double x = v[i];
     char *cursor = reinterpret_cast<char *>(&x);
-    benchmark::DoNotOptimize(f(buf, &cursor, &spec));
-    i = (i + 1) & (kTable - 1);
-  }
+    return f(buf, &cursor, &spec);
+  });
 }
 
 void snprintf_bench(benchmark::State &state, const char *fmt) {
-  const std::vector<double> &v = values();
   char buf[512];
-  size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(std::snprintf(buf, sizeof buf, fmt, v[i]));
-    i = (i + 1) & (kTable - 1);
-  }
+  loop1(state, values(), [&](double x) { return std::snprintf(buf, sizeof buf, fmt, x); });
 }
 
 struct Format {
@@ -100,17 +79,17 @@ const Format kFormats[] = {{"%g", "%g", 'g', -1}, {"%.16e", "%.16e", 'e', 16}, {
 
 int register_all() {
   benchmark::RegisterBenchmark("strtod/host", [](benchmark::State &s) { strtod_bench(s, &std::strtod); });
-  for (const Build &b : kBuilds) {
-    Strtod *f = fz::fn<Strtod>(b.library, name_in(b, "strtod").c_str());
-    benchmark::RegisterBenchmark((std::string("strtod/") + b.library).c_str(),
+  for (const char *b : kBuilds) {
+    Strtod *f = fz::fn<Strtod>(b, fz::export_name(b, "strtod").c_str());
+    benchmark::RegisterBenchmark((std::string("strtod/") + b).c_str(),
                                  [f](benchmark::State &s) { strtod_bench(s, f); });
   }
   for (const Format &fm : kFormats) {
     benchmark::RegisterBenchmark((std::string(fm.label) + "/host_snprintf").c_str(),
                                  [fm](benchmark::State &s) { snprintf_bench(s, fm.host); });
-    for (const Build &b : kBuilds) {
-      EFG *f = fz::fn<EFG>(b.library, name_in(b, "_EFG_Format").c_str());
-      benchmark::RegisterBenchmark((std::string(fm.label) + "/" + b.library).c_str(),
+    for (const char *b : kBuilds) {
+      EFG *f = fz::fn<EFG>(b, fz::export_name(b, "_EFG_Format").c_str());
+      benchmark::RegisterBenchmark((std::string(fm.label) + "/" + b).c_str(),
                                    [f, fm](benchmark::State &s) { efg_bench(s, f, fm.conv, fm.precision); });
     }
   }

@@ -2,41 +2,27 @@
 // library's function on the same arguments in the same run, and the coprocessor paths of sqrt
 // and hypot beside the bare x87 sequence they are built on. Each iteration evaluates one
 // argument of a seeded table of 1024.
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "fuzz/support.hpp"
+#include "bench/bench_support.hpp"
 
 namespace {
 
-constexpr int kTable = 1024;
+using bs::Variant;
 
-std::vector<double> table(double lo, double hi, unsigned seed) {
-  std::mt19937_64 rng(seed);
-  std::uniform_real_distribution<double> u(lo, hi);
-  std::vector<double> v(kTable);
-  for (double &x : v) x = u(rng);
-  return v;
-}
 const std::vector<double> &xs() {
-  static std::vector<double> v = table(1e-3, 1e6, 1);
+  static std::vector<double> v = bs::table(1e-3, 1e6, 1);
   return v;
 }
 const std::vector<double> &ys() {
-  static std::vector<double> v = table(-1e3, 1e3, 2);
+  static std::vector<double> v = bs::table(-1e3, 1e3, 2);
   return v;
 }
 
-// The builds, each with its companion and the path it is measured on.
-struct Variant {
-  const char *library, *rtcore, *path;
-  bool coprocessor;
-};
+// Every build, numcall_reg too.
 const Variant kVariants[] = {
     {"numcall_stack", "rtcore_stack", "coprocessor", true},
     {"numcall_stack", "rtcore_stack", "software", false},
@@ -45,28 +31,10 @@ const Variant kVariants[] = {
     {"numfpu_stack", "rtcore_stack", "coprocessor", true},
 };
 
-std::string export_of(const Variant &v, const char *base) {
-  return std::string(v.library) == "numcall_reg" ? std::string(base) + "_" : std::string(base);
-}
+using bs::set_path;
 
-void set_path(const Variant &v) { *fz::fn<unsigned char>(v.rtcore, "__real87") = v.coprocessor ? 1 : 0; }
-
-template <class F> void loop1(benchmark::State &state, F f) {
-  const std::vector<double> &x = xs();
-  size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(f(x[i]));
-    i = (i + 1) & (kTable - 1);
-  }
-}
-template <class F> void loop2(benchmark::State &state, F f) {
-  const std::vector<double> &x = xs(), &y = ys();
-  size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(f(x[i], y[i]));
-    i = (i + 1) & (kTable - 1);
-  }
-}
+template <class F> void loop1(benchmark::State &state, F f) { bs::loop1(state, xs(), f); }
+template <class F> void loop2(benchmark::State &state, F f) { bs::loop2(state, xs(), ys(), f); }
 
 // The bare x87 sequences: load, the instructions, store as double (the bench's own asm: the
 // frame's wrappers declare the companion's names, which clash with <cstdio>).
@@ -116,14 +84,14 @@ void register_all() {
 
   for (const Variant &v : kVariants) {
     std::string tag = std::string("/") + v.library + "/" + v.path;
-    D1 *sqrt_ = fz::fn<D1>(v.library, export_of(v, "sqrt").c_str());
-    D2 *hypot_ = fz::fn<D2>(v.library, export_of(v, "hypot").c_str());
-    D2 *fmod_ = fz::fn<D2>(v.library, export_of(v, "fmod").c_str());
-    D1 *floor_ = fz::fn<D1>(v.library, export_of(v, "floor").c_str());
-    D1 *ceil_ = fz::fn<D1>(v.library, export_of(v, "ceil").c_str());
-    auto modf_ = fz::fn<double(double, double *)>(v.library, export_of(v, "modf").c_str());
-    auto frexp_ = fz::fn<double(double, int *)>(v.library, export_of(v, "frexp").c_str());
-    auto ldexp_ = fz::fn<double(double, int)>(v.library, export_of(v, "ldexp").c_str());
+    D1 *sqrt_ = bs::entry<D1>(v, "sqrt");
+    D2 *hypot_ = bs::entry<D2>(v, "hypot");
+    D2 *fmod_ = bs::entry<D2>(v, "fmod");
+    D1 *floor_ = bs::entry<D1>(v, "floor");
+    D1 *ceil_ = bs::entry<D1>(v, "ceil");
+    auto modf_ = bs::entry<double(double, double *)>(v, "modf");
+    auto frexp_ = bs::entry<double(double, int *)>(v, "frexp");
+    auto ldexp_ = bs::entry<double(double, int)>(v, "ldexp");
     benchmark::RegisterBenchmark(("sqrt" + tag).c_str(), [=](benchmark::State &s) {
       set_path(v);
       loop1(s, sqrt_);
@@ -156,10 +124,4 @@ void register_all() {
 
 } // namespace
 
-int main(int argc, char **argv) {
-  register_all();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return bs::run(argc, argv, register_all); }

@@ -2,67 +2,31 @@
 // C library's function on the same arguments in the same run, and the coprocessor paths of exp
 // and log beside the bare x87 sequence they are built on. Each iteration evaluates one argument
 // of a seeded table of 1024.
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "fuzz/support.hpp"
+#include "bench/bench_support.hpp"
 
 namespace {
 
-constexpr int kTable = 1024;
-
-struct Table {
-  std::vector<double> v;
-  Table(double lo, double hi, unsigned seed) : v(kTable) {
-    std::mt19937_64 rng(seed);
-    std::uniform_real_distribution<double> u(lo, hi);
-    for (double &x : v) x = u(rng);
-  }
-};
+using Table = std::vector<double>;
 
 // The argument ranges: ordinary values of each function, no reports.
-const Table &exp_args() { static Table t(-700.0, 700.0, 11); return t; }
-const Table &log_args() { static Table t(1e-3, 1e6, 12); return t; }
-const Table &pow_x() { static Table t(0.1, 10.0, 13); return t; }
-const Table &pow_y() { static Table t(-50.0, 50.0, 14); return t; }
-const Table &hyp_args() { static Table t(-20.0, 20.0, 15); return t; }
-const Table &asinh_args() { static Table t(-1e5, 1e5, 16); return t; }
-const Table &acosh_args() { static Table t(1.0, 1e5, 17); return t; }
-const Table &atanh_args() { static Table t(-0.99, 0.99, 18); return t; }
+const Table &exp_args() { static Table t = bs::table(-700.0, 700.0, 11); return t; }
+const Table &log_args() { static Table t = bs::table(1e-3, 1e6, 12); return t; }
+const Table &pow_x() { static Table t = bs::table(0.1, 10.0, 13); return t; }
+const Table &pow_y() { static Table t = bs::table(-50.0, 50.0, 14); return t; }
+const Table &hyp_args() { static Table t = bs::table(-20.0, 20.0, 15); return t; }
+const Table &asinh_args() { static Table t = bs::table(-1e5, 1e5, 16); return t; }
+const Table &acosh_args() { static Table t = bs::table(1.0, 1e5, 17); return t; }
+const Table &atanh_args() { static Table t = bs::table(-0.99, 0.99, 18); return t; }
 
-struct Variant {
-  const char *library, *rtcore, *path;
-  bool coprocessor;
-};
-const Variant kVariants[] = {
-    {"numcall_stack", "rtcore_stack", "coprocessor", true},
-    {"numcall_stack", "rtcore_stack", "software", false},
-    {"numfpu_stack", "rtcore_stack", "coprocessor", true},
-};
-
-void set_path(const Variant &v) { *fz::fn<unsigned char>(v.rtcore, "__real87") = v.coprocessor ? 1 : 0; }
-
-template <class F> void loop1(benchmark::State &state, const Table &t, F f) {
-  const std::vector<double> &x = t.v;
-  size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(f(x[i]));
-    i = (i + 1) & (kTable - 1);
-  }
-}
-template <class F> void loop2(benchmark::State &state, const Table &tx, const Table &ty, F f) {
-  const std::vector<double> &x = tx.v, &y = ty.v;
-  size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(f(x[i], y[i]));
-    i = (i + 1) & (kTable - 1);
-  }
-}
+using bs::loop1;
+using bs::loop2;
+using bs::set_path;
+using bs::Variant;
 
 // The bare x87 sequences the coprocessor paths are built on (the bench's own asm: the frame's
 // wrappers declare the companion's names, which clash with <cstdio>): load, the instructions,
@@ -140,7 +104,7 @@ void register_all() {
   benchmark::RegisterBenchmark("x87/exp round-split", [](benchmark::State &s) { loop1(s, exp_args(), bare_exp_round); });
   benchmark::RegisterBenchmark("x87/log", [](benchmark::State &s) { loop1(s, log_args(), bare_log); });
 
-  for (const Variant &v : kVariants) {
+  for (const Variant &v : bs::kStackAndFpu) {
     std::string tag = std::string("/") + v.library + "/" + v.path;
     for (const One &o : ones) {
       D1 *f = fz::fn<D1>(v.library, o.name);
@@ -159,10 +123,4 @@ void register_all() {
 
 } // namespace
 
-int main(int argc, char **argv) {
-  register_all();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return bs::run(argc, argv, register_all); }

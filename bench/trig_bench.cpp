@@ -3,27 +3,17 @@
 // beside bare x87 sequences: the one instruction (fsin, fcos, fptan, fpatan) and the routine's
 // own instructions without the call, the flag tests and the flaw rule. Each iteration evaluates
 // one argument of a seeded table of 1024.
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "fuzz/support.hpp"
+#include "bench/bench_support.hpp"
 
 namespace {
 
-constexpr int kTable = 1024;
+using bs::table;
 
-std::vector<double> table(double lo, double hi, unsigned seed) {
-  std::mt19937_64 rng(seed);
-  std::uniform_real_distribution<double> u(lo, hi);
-  std::vector<double> v(kTable);
-  for (double &x : v) x = u(rng);
-  return v;
-}
 const std::vector<double> &angles() { // the software path reduces these without a loss report
   static std::vector<double> v = table(-10.0, 10.0, 11);
   return v;
@@ -37,33 +27,10 @@ const std::vector<double> &others() {
   return v;
 }
 
-struct Variant {
-  const char *library, *rtcore, *path;
-  bool coprocessor;
-};
-const Variant kVariants[] = {
-    {"numcall_stack", "rtcore_stack", "coprocessor", true},
-    {"numcall_stack", "rtcore_stack", "software", false},
-    {"numfpu_stack", "rtcore_stack", "coprocessor", true},
-};
-
-void set_path(const Variant &v) { *fz::fn<unsigned char>(v.rtcore, "__real87") = v.coprocessor ? 1 : 0; }
-
-template <class F> void loop1(benchmark::State &state, const std::vector<double> &x, F f) {
-  size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(f(x[i]));
-    i = (i + 1) & (kTable - 1);
-  }
-}
-template <class F> void loop2(benchmark::State &state, F f) {
-  const std::vector<double> &y = angles(), &x = others();
-  size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(f(y[i], x[i]));
-    i = (i + 1) & (kTable - 1);
-  }
-}
+using bs::loop1;
+using bs::loop2;
+using bs::set_path;
+using bs::Variant;
 
 // The bare sequences (the bench's own asm: the frame's wrappers declare the companion's names,
 // which clash with <cstdio>). Load, the instruction(s), store as double.
@@ -143,7 +110,7 @@ void register_all() {
                                  [=](benchmark::State &s) { loop1(s, g.args(), f); });
   }
   benchmark::RegisterBenchmark("glibc/atan2", [](benchmark::State &s) {
-    loop2(s, [](double y, double x) { return std::atan2(y, x); });
+    loop2(s, angles(), others(), [](double y, double x) { return std::atan2(y, x); });
   });
   // Through a pointer the compiler cannot see through, as the library's entries are called.
   struct Bare {
@@ -162,7 +129,7 @@ void register_all() {
     benchmark::RegisterBenchmark((std::string(name) + "/numcall_stack").c_str(),
                                  [=](benchmark::State &s) { loop1(s, angles(), f); });
   }
-  for (const Variant &v : kVariants) {
+  for (const Variant &v : bs::kStackAndFpu) {
     const std::string tag = std::string("/") + v.library + "/" + v.path;
     for (const Glibc &g : glibc) {
       D1 *f = fz::fn<D1>(v.library, g.name);
@@ -174,17 +141,11 @@ void register_all() {
     D2 *atan2_ = fz::fn<D2>(v.library, "atan2");
     benchmark::RegisterBenchmark(("atan2" + tag).c_str(), [=](benchmark::State &s) {
       set_path(v);
-      loop2(s, atan2_);
+      loop2(s, angles(), others(), atan2_);
     });
   }
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
-  register_all();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return bs::run(argc, argv, register_all); }
