@@ -11,17 +11,8 @@
 
 namespace {
 using EFG = char *(char *, char **, FormatSpec *);
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-template <class T> T take(const uint8_t *&p, size_t &left) {
-  T v{};
-  size_t n = left < sizeof v ? left : sizeof v;
-  std::memcpy(&v, p, n);
-  p += n;
-  left -= n;
-  return v;
-}
+using fz::check;
+using fz::take;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

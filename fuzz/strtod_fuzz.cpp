@@ -24,20 +24,18 @@ struct Lib {
   WStrtold *wstrtold_;
 };
 
-Lib bind(const char *lib, bool reg) {
-  auto name = [&](const char *n) { return reg ? std::string(n) + "_" : std::string(n); };
+Lib bind(const char *lib) {
+  auto name = [&](const char *n) { return fz::export_name(lib, n); };
   return {fz::fn<Strtod>(lib, name("strtod").c_str()), fz::fn<Wcstod>(lib, name("wcstod").c_str()),
           fz::fn<Strtold>(lib, name("__Strtold").c_str()), fz::fn<WStrtold>(lib, name("__wStrtold").c_str())};
 }
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using fz::check;
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static const Lib libs[] = {bind("numcall_stack", false), bind("numcall_reg", true), bind("numfpu_stack", false)};
+  static const Lib libs[] = {bind("numcall_stack"), bind("numcall_reg"), bind("numfpu_stack")};
   // The text exactly as long as the input, so that a read past its terminator is caught.
   std::vector<char> text(data, data + size);
   text.push_back(0);

@@ -1,6 +1,8 @@
-// Binds a library's entries by export name through its host name-to-address table.
+// Binds a library's entries by export name through its host name-to-address table, and gives
+// the harnesses their checks and their reading of the input bytes.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +43,26 @@ inline void *find(const char *library, const char *export_name) {
 
 template <class F> F *fn(const char *library, const char *export_name) {
   return reinterpret_cast<F *>(find(library, export_name));
+}
+
+// The export name of a C-callable entry in that library (numcall_reg appends an underscore).
+inline std::string export_name(const char *library, const char *base) {
+  return std::strcmp(library, "numcall_reg") == 0 ? std::string(base) + "_" : std::string(base);
+}
+
+// A failed property stops the harness where the fuzzer sees it.
+inline void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+// The next sizeof(T) bytes of the input as a T (zero-filled once the input runs out).
+template <class T> T take(const uint8_t *&p, size_t &left) {
+  T v{};
+  size_t n = left < sizeof v ? left : sizeof v;
+  std::memcpy(&v, p, n);
+  p += n;
+  left -= n;
+  return v;
 }
 
 } // namespace fz
