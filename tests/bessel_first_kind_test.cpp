@@ -8,21 +8,15 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tests/support/harness.hpp"
+#include "tests/support/math_checks.hpp"
 
 namespace {
 
+using th::bits_of;
+using th::error_ulps;
+
 using F1 = double(double);
 using Fn = double(int, double);
-
-uint64_t bits(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, 8);
-  return b;
-}
-double ulps(double got, double want) {
-  return std::fabs(got - want) / (std::nextafter(std::fabs(want), INFINITY) - std::fabs(want));
-}
 
 class BesselFirstKind : public testing::Test {
 protected:
@@ -32,25 +26,25 @@ protected:
 };
 
 TEST_F(BesselFirstKind, ZeroGivesTheConstantTerms) {
-  EXPECT_EQ(bits(j0(0.0)), bits(1.0));
-  EXPECT_EQ(bits(j0(-0.0)), bits(1.0));
-  EXPECT_EQ(bits(j1(0.0)), bits(0.0));
-  EXPECT_EQ(bits(j1(-0.0)), bits(-0.0));
+  EXPECT_EQ(bits_of(j0(0.0)), bits_of(1.0));
+  EXPECT_EQ(bits_of(j0(-0.0)), bits_of(1.0));
+  EXPECT_EQ(bits_of(j1(0.0)), bits_of(0.0));
+  EXPECT_EQ(bits_of(j1(-0.0)), bits_of(-0.0));
 }
 
 // References from MPFR. The asymptotic form is good to a few 1e-16 absolute; near its zeros
 // that is many ulps.
 TEST_F(BesselFirstKind, ValuesAtOneAndTen) {
-  EXPECT_LE(ulps(j0(1), 0.76519768655796661), 8);
-  EXPECT_LE(ulps(j1(1), 0.4400505857449335), 8);
+  EXPECT_LE(error_ulps(j0(1), 0.76519768655796661), 8);
+  EXPECT_LE(error_ulps(j1(1), 0.4400505857449335), 8);
   EXPECT_NEAR(j0(10), -0.24593576445134835, 5e-16);
   EXPECT_NEAR(j1(10), 0.043472746168861438, 5e-16);
 }
 
 TEST_F(BesselFirstKind, J0IsEvenAndJ1OddBitForBit) {
   for (double x : {0.25, 1.0, 5.0, 7.999999999999999, 8.0, 10.0, 123.456, 1e10}) {
-    EXPECT_EQ(bits(j0(-x)), bits(j0(x))) << x;
-    EXPECT_EQ(bits(j1(-x)), bits(j1(x)) ^ 0x8000000000000000ull) << x;
+    EXPECT_EQ(bits_of(j0(-x)), bits_of(j0(x))) << x;
+    EXPECT_EQ(bits_of(j1(-x)), bits_of(j1(x)) ^ 0x8000000000000000ull) << x;
   }
 }
 
@@ -62,7 +56,7 @@ TEST_F(BesselFirstKind, BranchesMeetAtEight) {
 
 TEST_F(BesselFirstKind, IntegerOrders) {
   for (int n : {1, 2, 7, 100})
-    for (double x : {0.0, -0.0}) EXPECT_EQ(bits(jn(n, x)), bits(0.0)) << n;
+    for (double x : {0.0, -0.0}) EXPECT_EQ(bits_of(jn(n, x)), bits_of(0.0)) << n;
   struct Row {
     int n;
     double x, want;
@@ -75,17 +69,17 @@ TEST_F(BesselFirstKind, IntegerOrders) {
   for (const Row &r : rows)
     EXPECT_LE(std::fabs(jn(r.n, r.x) - r.want), 3e-14 * std::fabs(r.want)) << "jn(" << r.n << ", " << r.x << ")";
   // The downward run from n + sqrt(400 n) agrees with j1 at order one.
-  for (double x : {0.001, 0.5, 1.0}) EXPECT_LE(ulps(jn(1, x), j1(x)), 4) << x;
-  EXPECT_EQ(bits(jn(1, 2.0)), bits(j1(2.0))); // upward: j1 itself
+  for (double x : {0.001, 0.5, 1.0}) EXPECT_LE(error_ulps(jn(1, x), j1(x)), 4) << x;
+  EXPECT_EQ(bits_of(jn(1, 2.0)), bits_of(j1(2.0))); // upward: j1 itself
 }
 
 TEST_F(BesselFirstKind, OrdersZeroAndNegativeAndNegativeArguments) {
   for (double x : {0.0, 0.5, 3.0, -7.5, 12.0}) {
-    EXPECT_EQ(bits(jn(0, x)), bits(j0(x))) << x;
+    EXPECT_EQ(bits_of(jn(0, x)), bits_of(j0(x))) << x;
     for (int n : {1, 2, 3, 6}) {
       uint64_t flip = (n & 1) ? 0x8000000000000000ull : 0;
-      if (x != 0) EXPECT_EQ(bits(jn(-n, x)), bits(jn(n, x)) ^ flip) << n << " " << x;
-      EXPECT_EQ(bits(jn(n, -x)), bits(jn(n, x)) ^ (x != 0 ? flip : 0)) << n << " " << x;
+      if (x != 0) EXPECT_EQ(bits_of(jn(-n, x)), bits_of(jn(n, x)) ^ flip) << n << " " << x;
+      EXPECT_EQ(bits_of(jn(n, -x)), bits_of(jn(n, x)) ^ (x != 0 ? flip : 0)) << n << " " << x;
     }
   }
 }

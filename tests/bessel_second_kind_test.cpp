@@ -7,21 +7,16 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tests/support/harness.hpp"
+#include "tests/support/math_checks.hpp"
 
 namespace {
+
+using th::bits_of;
+using th::error_ulps;
 
 using F1 = double(double);
 using Fn = double(int, double);
 
-uint64_t bits(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, 8);
-  return b;
-}
-double ulps(double got, double want) {
-  return std::fabs(got - want) / (std::nextafter(std::fabs(want), INFINITY) - std::fabs(want));
-}
 // The library's exception record (its header would clash with the C library's <cmath> here).
 struct Record {
   int type;
@@ -39,8 +34,8 @@ public:
 
 // References from MPFR.
 TEST_F(BesselSecondKind, ValuesAtOneAndTen) {
-  EXPECT_LE(ulps(y0(1), 0.088256964215676956), 8);
-  EXPECT_LE(ulps(y1(1), -0.78121282130028868), 8);
+  EXPECT_LE(error_ulps(y0(1), 0.088256964215676956), 8);
+  EXPECT_LE(error_ulps(y1(1), -0.78121282130028868), 8);
   EXPECT_NEAR(y0(10), 0.055671167283599395, 5e-16);
   EXPECT_NEAR(y1(10), 0.24901542420695388, 5e-16);
 }
@@ -93,14 +88,14 @@ TEST_F(BesselSecondKind, ZeroReportsTheLogarithmOnly) {
 
 TEST_F(BesselSecondKind, IntegerOrders) {
   for (double x : {0.5, 1.0, 8.0, 30.0}) {
-    EXPECT_EQ(bits(yn(0, x)), bits(y0(x))) << x;
-    EXPECT_EQ(bits(yn(1, x)), bits(y1(x))) << x;
+    EXPECT_EQ(bits_of(yn(0, x)), bits_of(y0(x))) << x;
+    EXPECT_EQ(bits_of(yn(1, x)), bits_of(y1(x))) << x;
     for (int n : {1, 2, 3, 6}) {
       uint64_t flip = (n & 1) ? 0x8000000000000000ull : 0;
-      EXPECT_EQ(bits(yn(-n, x)), bits(yn(n, x)) ^ flip) << n << " " << x;
+      EXPECT_EQ(bits_of(yn(-n, x)), bits_of(yn(n, x)) ^ flip) << n << " " << x;
     }
   }
-  EXPECT_LE(ulps(yn(2, 1.0), -1.6506826068162543), 8);
+  EXPECT_LE(error_ulps(yn(2, 1.0), -1.6506826068162543), 8);
   EXPECT_NEAR(yn(5, 10.0), 0.13540304768936232, 2e-15);
 }
 

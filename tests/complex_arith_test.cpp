@@ -8,31 +8,15 @@
 #include <limits>
 
 #include "numlib/complex/complex_types.hpp"
-#include "tests/support/harness.hpp"
+#include "tests/support/math_checks.hpp"
 
 namespace {
 
+using th::bits_of;
+using th::error_ulps;
+
 using Op8 = Complex8 *(Complex8 *, Complex8, Complex8);
 using Op16 = Complex16 *(Complex16 *, Complex16, Complex16);
-
-uint64_t bits(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, 8);
-  return b;
-}
-uint32_t bits(float x) {
-  uint32_t b;
-  std::memcpy(&b, &x, 4);
-  return b;
-}
-// Distance in units of the last place of the expected value.
-double ulps(double got, double want) {
-  return std::fabs(got - want) / (std::nextafter(std::fabs(want), INFINITY) - std::fabs(want));
-}
-double ulps(float got, double want) {
-  float w = float(want);
-  return std::fabs(double(got) - want) / double(std::nextafter(std::fabs(w), INFINITY) - std::fabs(w));
-}
 
 struct Ops {
   Op8 *mul8 = th::fn<Op8>("IF@C8Mul");
@@ -85,24 +69,24 @@ TEST(ComplexArith, QuotientsOnBothPathsOfSmithsMethod) {
       Complex16 r{7, 7};
       EXPECT_EQ(div(&r, w.x, w.y), &r);
       if (w.exact) {
-        EXPECT_EQ(bits(r.re), bits(w.re)) << w.x.re << "," << w.x.im;
-        EXPECT_EQ(bits(r.im), bits(w.im)) << w.x.re << "," << w.x.im;
+        EXPECT_EQ(bits_of(r.re), bits_of(w.re)) << w.x.re << "," << w.x.im;
+        EXPECT_EQ(bits_of(r.im), bits_of(w.im)) << w.x.re << "," << w.x.im;
       } else {
-        EXPECT_LE(ulps(r.re, w.re), 4) << r.re << " for " << w.x.re << "," << w.x.im;
+        EXPECT_LE(error_ulps(r.re, w.re), 4) << r.re << " for " << w.x.re << "," << w.x.im;
         if (w.im == 0)
           EXPECT_LE(std::fabs(r.im), 0x1p-54) << r.im << " for " << w.x.re << "," << w.x.im;
         else
-          EXPECT_LE(ulps(r.im, w.im), 8) << r.im << " for " << w.x.re << "," << w.x.im;
+          EXPECT_LE(error_ulps(r.im, w.im), 8) << r.im << " for " << w.x.re << "," << w.x.im;
       }
     }
     if (std::fabs(w.x.re) > 1e30 || (w.x.re != 0 && std::fabs(w.x.re) < 1e-30)) continue; // not in single range
     Complex8 r8{7, 7};
     EXPECT_EQ(op.div8(&r8, {float(w.x.re), float(w.x.im)}, {float(w.y.re), float(w.y.im)}), &r8);
-    EXPECT_LE(ulps(r8.re, w.re), 4) << r8.re << " for " << w.x.re << "," << w.x.im;
+    EXPECT_LE(error_ulps(r8.re, w.re), 4) << r8.re << " for " << w.x.re << "," << w.x.im;
     if (w.im == 0)
       EXPECT_LE(std::fabs(r8.im), 0x1p-25) << r8.im << " for " << w.x.re << "," << w.x.im;
     else
-      EXPECT_LE(ulps(r8.im, w.im), 8) << r8.im << " for " << w.x.re << "," << w.x.im;
+      EXPECT_LE(error_ulps(r8.im, w.im), 8) << r8.im << " for " << w.x.re << "," << w.x.im;
   }
 }
 
@@ -149,8 +133,8 @@ TEST(ComplexArith, FlawedDividerGivesTheSameQuotients) {
     op.div8(&safe8, {1, 2}, {3, 4});
   }
   EXPECT_EQ(std::memcmp(&plain, &safe, 16), 0);
-  EXPECT_EQ(bits(plain8.re), bits(safe8.re));
-  EXPECT_EQ(bits(plain8.im), bits(safe8.im));
+  EXPECT_EQ(bits_of(plain8.re), bits_of(safe8.re));
+  EXPECT_EQ(bits_of(plain8.im), bits_of(safe8.im));
 }
 
 } // namespace

@@ -8,17 +8,13 @@
 #include <cstring>
 
 #include "numlib/complex/complex_types.hpp"
-#include "tests/support/harness.hpp"
+#include "tests/support/math_checks.hpp"
 
 namespace {
 
-using Fn = Complex16 *(Complex16 *, Complex16);
+using th::bits_of;
 
-uint64_t bits(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, 8);
-  return b;
-}
+constexpr auto call = th::call_through_result<Complex16>;
 
 // IF@CDABS returns the coprocessor's extended format in numfpu_stack.
 double cdabs(Complex16 x) {
@@ -26,20 +22,13 @@ double cdabs(Complex16 x) {
   return th::fn<double(Complex16)>("IF@CDABS")(x);
 }
 
-Complex16 call(const char *name, Complex16 x) {
-  Fn *f = th::fn<Fn>(name);
-  Complex16 r{7, 7};
-  EXPECT_EQ(f(&r, x), &r) << name;
-  return r;
-}
-
 TEST(ComplexFunctions, ModulusNeverFormsTheSquares) {
   ASSERT_NE(th::find("IF@CDABS"), nullptr);
   EXPECT_EQ(cdabs({3, 4}), 5.0);
   EXPECT_EQ(cdabs({-2, 0}), 2.0);
   EXPECT_EQ(cdabs({0, -7}), 7.0);
-  EXPECT_EQ(bits(cdabs({0, 0})), bits(0.0));
-  EXPECT_EQ(bits(cdabs({-0.0, -0.0})), bits(0.0));
+  EXPECT_EQ(bits_of(cdabs({0, 0})), bits_of(0.0));
+  EXPECT_EQ(bits_of(cdabs({-0.0, -0.0})), bits_of(0.0));
   EXPECT_NEAR(cdabs({1e300, 1e300}), 1.4142135623730951e300, 1e285);
   EXPECT_NEAR(cdabs({1e-300, -1e-300}), 1.4142135623730951e-300, 1e-315);
   EXPECT_NEAR(cdabs({5e-324, 0}), 5e-324, 0);
@@ -59,8 +48,8 @@ TEST(ComplexFunctions, SquareRootIsPrincipalOnEveryAxisAndQuadrant) {
       EXPECT_NEAR(r.im, w.want.im, 1e136);
       continue;
     }
-    EXPECT_EQ(bits(r.re), bits(w.want.re)) << w.x.re << "," << w.x.im << " gives " << r.re << "," << r.im;
-    EXPECT_EQ(bits(r.im), bits(w.want.im)) << w.x.re << "," << w.x.im << " gives " << r.re << "," << r.im;
+    EXPECT_EQ(bits_of(r.re), bits_of(w.want.re)) << w.x.re << "," << w.x.im << " gives " << r.re << "," << r.im;
+    EXPECT_EQ(bits_of(r.im), bits_of(w.want.im)) << w.x.re << "," << w.x.im << " gives " << r.re << "," << r.im;
   }
   // Off the exact cases: against the C library's root.
   for (Complex16 x : {Complex16{0.1, 0.7}, Complex16{-2.5, 1e-3}, Complex16{1e-5, -3}, Complex16{-7, -1e6}}) {

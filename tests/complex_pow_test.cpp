@@ -13,19 +13,10 @@
 
 namespace {
 
+using th::bits_of;
+
 using Pow8 = Complex8 *(Complex8 *, Complex8, Complex8);
 using Pow16 = Complex16 *(Complex16 *, Complex16, Complex16);
-
-uint64_t bits(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, 8);
-  return b;
-}
-uint32_t bits(float x) {
-  uint32_t b;
-  std::memcpy(&b, &x, 4);
-  return b;
-}
 
 struct Pows {
   Pow8 *pow8 = th::fn<Pow8>("IF@C8Pow");
@@ -55,15 +46,15 @@ TEST_F(ComplexPow, ZeroBaseIsZeroOrADomainErrorOfPow) {
       EXPECT_EQ(pow(&r, w.x, w.y), &r);
       EXPECT_EQ(err.take(), want) << w.y.re << "," << w.y.im;
       EXPECT_EQ(errno, 1234);
-      EXPECT_EQ(bits(r.re), 0u);
-      EXPECT_EQ(bits(r.im), 0u);
+      EXPECT_EQ(bits_of(r.re), 0u);
+      EXPECT_EQ(bits_of(r.im), 0u);
     }
     Complex8 r8{7, 7};
     th::StderrCapture err;
     EXPECT_EQ(op.pow8(&r8, {float(w.x.re), float(w.x.im)}, {float(w.y.re), float(w.y.im)}), &r8);
     EXPECT_EQ(err.take(), want) << w.y.re << "," << w.y.im;
-    EXPECT_EQ(bits(r8.re), 0u);
-    EXPECT_EQ(bits(r8.im), 0u);
+    EXPECT_EQ(bits_of(r8.re), 0u);
+    EXPECT_EQ(bits_of(r8.im), 0u);
   }
 }
 

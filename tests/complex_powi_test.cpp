@@ -13,19 +13,10 @@
 
 namespace {
 
+using th::bits_of;
+
 using PowI8 = Complex8 *(Complex8 *, Complex8, int);
 using PowI16 = Complex16 *(Complex16 *, Complex16, int);
-
-uint64_t bits(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, 8);
-  return b;
-}
-uint32_t bits(float x) {
-  uint32_t b;
-  std::memcpy(&b, &x, 4);
-  return b;
-}
 
 // IF@PowXI takes and returns the coprocessor's extended format in numfpu_stack.
 double powxi(double x, int n) {
@@ -80,8 +71,8 @@ TEST_F(ComplexPowI, IntegerPowersOfZero) {
     op.powi8(&r8, {-0.0f, 0}, n);
     EXPECT_EQ(err.take(), want + want + want) << n;
     EXPECT_EQ(errno, 1234);
-    EXPECT_EQ(bits(r.re) | bits(r.im), 0u);
-    EXPECT_EQ(bits(r8.re) | bits(r8.im), 0u);
+    EXPECT_EQ(bits_of(r.re) | bits_of(r.im), 0u);
+    EXPECT_EQ(bits_of(r8.re) | bits_of(r8.im), 0u);
   }
 }
 
@@ -109,7 +100,7 @@ TEST_F(ComplexPowI, RealToIntegerPower) {
               {1.5, -3, 0.2962962962962963}};
   for (const Row &w : rows) {
     double r = powxi(w.x, w.n);
-    EXPECT_EQ(bits(r), bits(w.want)) << w.x << "^" << w.n << " = " << r;
+    EXPECT_EQ(bits_of(r), bits_of(w.want)) << w.x << "^" << w.n << " = " << r;
   }
   for (int n : {0, -1}) {
     errno = 0;
@@ -117,7 +108,7 @@ TEST_F(ComplexPowI, RealToIntegerPower) {
     double r = powxi(0.0, n);
     EXPECT_EQ(err.take(), "Domain error in dpowi\n");
     EXPECT_EQ(errno, EDOM);
-    EXPECT_EQ(bits(r), bits(0.0));
+    EXPECT_EQ(bits_of(r), bits_of(0.0));
   }
 }
 

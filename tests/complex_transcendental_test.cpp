@@ -9,36 +9,25 @@
 #include <string>
 
 #include "numlib/complex/complex_types.hpp"
-#include "tests/support/harness.hpp"
+#include "tests/support/math_checks.hpp"
 
 namespace {
 
-using Fn = Complex16 *(Complex16 *, Complex16);
+using th::bits_of;
+
+constexpr auto call = th::call_through_result<Complex16>;
 constexpr double kPi = 3.141592653589793;
-
-uint64_t bits(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, 8);
-  return b;
-}
-
-Complex16 call(const char *name, Complex16 x) {
-  Fn *f = th::fn<Fn>(name);
-  Complex16 r{7, 7};
-  EXPECT_EQ(f(&r, x), &r) << name;
-  return r;
-}
 
 TEST(ComplexTranscendental, TrigonometricAndExponentialAtZeroKeepTheirSignedZeros) {
   Complex16 c = call("IF@CDCOS", {0, 0});
-  EXPECT_EQ(bits(c.re), bits(1.0));
-  EXPECT_EQ(bits(c.im), bits(-0.0));
+  EXPECT_EQ(bits_of(c.re), bits_of(1.0));
+  EXPECT_EQ(bits_of(c.im), bits_of(-0.0));
   Complex16 s = call("IF@CDSIN", {0, 0});
-  EXPECT_EQ(bits(s.re), bits(0.0));
-  EXPECT_EQ(bits(s.im), bits(0.0));
+  EXPECT_EQ(bits_of(s.re), bits_of(0.0));
+  EXPECT_EQ(bits_of(s.im), bits_of(0.0));
   Complex16 e = call("IF@CDEXP", {0, 0});
-  EXPECT_EQ(bits(e.re), bits(1.0));
-  EXPECT_EQ(bits(e.im), bits(0.0));
+  EXPECT_EQ(bits_of(e.re), bits_of(1.0));
+  EXPECT_EQ(bits_of(e.im), bits_of(0.0));
   for (Complex16 x : {Complex16{0.5, -1.25}, Complex16{-3, 2}, Complex16{10, 0.1}}) {
     std::complex<double> z(x.re, x.im);
     struct {

@@ -18,16 +18,8 @@
 
 namespace {
 
-uint64_t bits_of(double d) {
-  uint64_t b;
-  std::memcpy(&b, &d, 8);
-  return b;
-}
-uint32_t bits_of(float f) {
-  uint32_t b;
-  std::memcpy(&b, &f, 4);
-  return b;
-}
+using th::bits_of;
+
 LongDouble ext_of(long double v) {
   LongDouble r{};
   std::memcpy(&r, &v, 10);

@@ -14,28 +14,17 @@
 #include <vector>
 
 #include "numlib/complex/complex_types.hpp"
-#include "tests/support/harness.hpp"
+#include "tests/support/math_checks.hpp"
 #include "tests/support/reports.hpp"
 
 namespace {
 
-using L = std::numeric_limits<double>;
+using th::bits_of;
+using th::from_bits;
+using th::ulp_distance;
+using th::coprocessor_settings;
 
-uint64_t bits(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, 8);
-  return b;
-}
-double from_bits(uint64_t b) {
-  double x;
-  std::memcpy(&x, &b, 8);
-  return x;
-}
-int64_t ulps(double a, double b) {
-  int64_t d = int64_t(bits(a)) - int64_t(bits(b));
-  return d < 0 ? -d : d;
-}
-std::vector<bool> paths() { return th::calls_build() ? std::vector<bool>{true, false} : std::vector<bool>{true}; }
+using L = std::numeric_limits<double>;
 
 class Hypot : public testing::Test {
 protected:
@@ -66,7 +55,7 @@ TEST_F(Hypot, ExactLengthsSpecialComponentsAndNoReports) {
       {nan, 1.0, nan},
       {1.0, minus_nan, nan}, // a NaN, and no domain error from the root of its square
   };
-  for (bool coprocessor : paths()) {
+  for (bool coprocessor : coprocessor_settings()) {
     th::Paths p(coprocessor);
     th::StderrCapture err;
     errno = 0;
@@ -75,8 +64,8 @@ TEST_F(Hypot, ExactLengthsSpecialComponentsAndNoReports) {
       if (std::isnan(r.want)) {
         EXPECT_TRUE(std::isnan(h) && std::isnan(c)) << r.x << ", " << r.y;
       } else {
-        EXPECT_EQ(bits(h), bits(r.want)) << "hypot(" << r.x << ", " << r.y << ") coprocessor " << coprocessor;
-        EXPECT_EQ(bits(c), bits(r.want)) << "cabs(" << r.x << ", " << r.y << ") coprocessor " << coprocessor;
+        EXPECT_EQ(bits_of(h), bits_of(r.want)) << "hypot(" << r.x << ", " << r.y << ") coprocessor " << coprocessor;
+        EXPECT_EQ(bits_of(c), bits_of(r.want)) << "cabs(" << r.x << ", " << r.y << ") coprocessor " << coprocessor;
       }
     }
     EXPECT_EQ(err.take(), "");
@@ -98,11 +87,11 @@ TEST_F(Hypot, ExtremeComponentsKeepTheirLength) {
       {from_bits(1), 0.0, from_bits(1)},
       {3e-320, 4e-320, 5e-320},
   };
-  for (bool coprocessor : paths()) {
+  for (bool coprocessor : coprocessor_settings()) {
     th::Paths p(coprocessor);
     for (const Row &r : rows) {
-      EXPECT_LE(ulps(hypot_(r.x, r.y), r.want), 1) << "hypot(" << r.x << ", " << r.y << ") = " << hypot_(r.x, r.y);
-      EXPECT_LE(ulps(cabs_(Complex16{r.x, r.y}), r.want), 1) << "cabs(" << r.x << ", " << r.y << ")";
+      EXPECT_LE(ulp_distance(hypot_(r.x, r.y), r.want), 1) << "hypot(" << r.x << ", " << r.y << ") = " << hypot_(r.x, r.y);
+      EXPECT_LE(ulp_distance(cabs_(Complex16{r.x, r.y}), r.want), 1) << "cabs(" << r.x << ", " << r.y << ")";
     }
     EXPECT_EQ(hypot_(L::max(), L::max()), L::infinity()) << "a length beyond the double range";
   }
@@ -116,7 +105,7 @@ TEST_F(Hypot, CallsBuildsKeepThePlainFormulaWhereTheSquaresAreInRange) {
   auto root = th::fn<double(double)>("IF@DSQRT");
   ASSERT_NE(root, nullptr);
   std::mt19937_64 rng(99);
-  for (bool coprocessor : paths()) {
+  for (bool coprocessor : coprocessor_settings()) {
     th::Paths p(coprocessor);
     for (int i = 0; i < 20000; ++i) {
       int e = int(rng() % 1020) - 510; // larger component from 2^-510 to 2^510
@@ -125,8 +114,8 @@ TEST_F(Hypot, CallsBuildsKeepThePlainFormulaWhereTheSquaresAreInRange) {
       double y = std::ldexp(1.0 + double(rng() >> 12) / 0x1p52, ey);
       if (rng() & 1) std::swap(x, y);
       double plain = root(x * x + y * y); // the test's own double arithmetic rounds once per step
-      ASSERT_EQ(bits(hypot_(x, y)), bits(plain)) << x << ", " << y << " coprocessor " << coprocessor;
-      ASSERT_EQ(bits(cabs_(Complex16{x, y})), bits(plain)) << x << ", " << y;
+      ASSERT_EQ(bits_of(hypot_(x, y)), bits_of(plain)) << x << ", " << y << " coprocessor " << coprocessor;
+      ASSERT_EQ(bits_of(cabs_(Complex16{x, y})), bits_of(plain)) << x << ", " << y;
     }
   }
 }
@@ -143,7 +132,7 @@ TEST(Difftime, SubtractsUnsignedTimesInDouble) {
               {0, 4294967295u, -4294967295.0},
               {2147483648u, 2147483647u, 1.0},
               {7, 7, 0.0}};
-  for (const Row &r : rows) EXPECT_EQ(bits(difftime_(r.t1, r.t0)), bits(r.want)) << r.t1 << " - " << r.t0;
+  for (const Row &r : rows) EXPECT_EQ(bits_of(difftime_(r.t1, r.t0)), bits_of(r.want)) << r.t1 << " - " << r.t0;
 }
 
 TEST(InPlace, CeilingAndSquareRootReplaceTheFloat) {
@@ -153,7 +142,7 @@ TEST(InPlace, CeilingAndSquareRootReplaceTheFloat) {
   struct Row {
     float in, ceil, sqrt;
   } rows[] = {{2.5f, 3.0f, 1.5811388f}, {4.0f, 4.0f, 2.0f}, {1e30f, 1e30f, 1e15f}, {0.0f, 0.0f, 0.0f}};
-  for (bool coprocessor : paths()) {
+  for (bool coprocessor : coprocessor_settings()) {
     th::Paths p(coprocessor);
     for (const Row &r : rows) {
       float a = r.in, b = r.in;
@@ -173,7 +162,7 @@ TEST(InPlace, CeilingAndSquareRootReplaceTheFloat) {
 TEST(InPlace, TheSquareRootReportsUnderItsOwnName) {
   auto sqrt_ = th::fn<void(float *)>("_GR_sqrt");
   ASSERT_NE(sqrt_, nullptr);
-  for (bool coprocessor : paths()) {
+  for (bool coprocessor : coprocessor_settings()) {
     th::Paths p(coprocessor);
     {
       float v = -1.0f;

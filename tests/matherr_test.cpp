@@ -12,15 +12,11 @@
 
 namespace {
 
+using th::bits_of;
+
 using Report2 = double(MathErrCode, const double *, const double *);
 using Report1 = double(MathErrCode, const double *);
 using SetHandler = void(MathErrHandler);
-
-uint64_t bits(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, 8);
-  return b;
-}
 
 // A handler that records what it was shown and answers as told.
 struct Seen {
@@ -61,7 +57,7 @@ TEST_F(MathErr, DefaultHandlerWritesTheLineAndSetsErrno) {
   double r = report1_(0x2043, &x);
   EXPECT_EQ(err.take(), "Domain error in sqrt\n");
   EXPECT_EQ(errno, EDOM);
-  EXPECT_EQ(bits(r), bits(0.0));
+  EXPECT_EQ(bits_of(r), bits_of(0.0));
 }
 
 TEST_F(MathErr, InstalledHandlerSeesTheRecordAndReplacesTheResult) {
@@ -80,7 +76,7 @@ TEST_F(MathErr, InstalledHandlerSeesTheRecordAndReplacesTheResult) {
   EXPECT_STREQ(seen.record.name, "sqrt");
   EXPECT_EQ(seen.record.arg1, -1.0);
   EXPECT_EQ(seen.record.arg2, -1.0);
-  EXPECT_EQ(bits(seen.record.retval), bits(0.0));
+  EXPECT_EQ(bits_of(seen.record.retval), bits_of(0.0));
 }
 
 TEST_F(MathErr, HandlerThatDeclinesStillGetsTheLine) {
@@ -161,7 +157,7 @@ TEST_F(MathErr, EveryReportGivesItsLineErrnoAndDefaultResult) {
                   : row.result == ReportRow::kHuge ? huge
                   : row.result == ReportRow::kNegHuge ? -huge
                                                       : a2;
-    EXPECT_EQ(bits(r), bits(want));
+    EXPECT_EQ(bits_of(r), bits_of(want));
   }
 }
 
@@ -175,7 +171,7 @@ TEST_F(MathErr, NoResultBitReturnsTheSecondArgumentBitForBit) {
   th::StderrCapture err;
   double r = report2_(0x0211, &a1, &a2);
   err.take();
-  EXPECT_EQ(bits(r), payload);
+  EXPECT_EQ(bits_of(r), payload);
 }
 
 TEST_F(MathErr, LogFamilyReporterTellsSingularityFromDomain) {
@@ -226,7 +222,7 @@ TEST_F(MathErr, ComplexReportersWriteTheLineOnlyAndReturnZero) {
   EXPECT_EQ(errno, 777);
   EXPECT_EQ(seen.calls, 0);
   for (double v : {r1.re, r1.im, r2.re, r2.im, double(r3.re), double(r3.im), double(r4.re), double(r4.im)})
-    EXPECT_EQ(bits(v), 0u);
+    EXPECT_EQ(bits_of(v), 0u);
 }
 
 TEST(Sign, OfZerosNumbersAndNaNs) {
@@ -270,7 +266,7 @@ TEST(CoprocessorReport, TurnsAFailureIntoItsCodeWord) {
     th::StderrCapture err;
     double r = report(row.x, row.func);
     EXPECT_EQ(err.take(), row.line);
-    EXPECT_EQ(bits(r), bits(row.result));
+    EXPECT_EQ(bits_of(r), bits_of(row.result));
   }
 }
 

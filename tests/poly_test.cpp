@@ -9,13 +9,9 @@
 
 namespace {
 
-using Poly = double(double, const double *, int);
+using th::from_bits;
 
-double from_bits(uint64_t b) {
-  double x;
-  std::memcpy(&x, &b, 8);
-  return x;
-}
+using Poly = double(double, const double *, int);
 
 TEST(Poly, HornersRuleHighestPowerFirst) {
   auto eval = th::fn<Poly>("_EvalPoly");

@@ -10,28 +10,15 @@
 #include <cstring>
 #include <limits>
 
-#include "tests/support/harness.hpp"
+#include "tests/support/math_checks.hpp"
 
 namespace {
 
-using L = std::numeric_limits<double>;
+using th::bits_of;
+using th::from_bits;
+using th::Same;
 
-uint64_t bits(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, 8);
-  return b;
-}
-double from_bits(uint64_t b) {
-  double x;
-  std::memcpy(&x, &b, 8);
-  return x;
-}
-// Bit for bit, except that any NaN matches any NaN.
-testing::AssertionResult Same(double got, double want) {
-  if (std::isnan(want) ? std::isnan(got) : bits(got) == bits(want)) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "got " << got << " (0x" << std::hex << bits(got) << "), want " << want
-                                     << " (0x" << bits(want) << ")";
-}
+using L = std::numeric_limits<double>;
 
 const double kMinSub = from_bits(1);                     // 2^-1074
 const double kThreeSub = from_bits(3);                   // 3 * 2^-1074
@@ -67,7 +54,7 @@ TEST(Rounding, FrexpSplitsEveryKindOfDouble) {
     EXPECT_EQ(e, r.e) << "frexp(" << r.x << ")";
   }
   int e = 0;
-  EXPECT_EQ(bits(frexp_(kQNaN, &e)), bits(kQNaN)) << "the NaN's payload is kept";
+  EXPECT_EQ(bits_of(frexp_(kQNaN, &e)), bits_of(kQNaN)) << "the NaN's payload is kept";
 }
 
 TEST(Rounding, LdexpScalesByTheFieldAndClampsAndUnderflowsSilently) {

@@ -12,30 +12,19 @@
 #include <vector>
 
 #include "numlib/extended/long_double.hpp"
-#include "tests/support/harness.hpp"
+#include "tests/support/math_checks.hpp"
 #include "tests/support/reports.hpp"
 
 namespace {
+
+using th::bits_of;
+using th::from_bits;
+using th::coprocessor_settings;
 
 using L = std::numeric_limits<double>;
 
 constexpr int DOMAIN = 1;
 constexpr unsigned FUNC_ACOS = 1, FUNC_ASIN = 2, FUNC_SQRT = 3;
-
-uint64_t bits(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, 8);
-  return b;
-}
-double from_bits(uint64_t b) {
-  double x;
-  std::memcpy(&x, &b, 8);
-  return x;
-}
-
-// The paths of the build: in the calls builds the coprocessor one (__real87 set) and the
-// software one; the coprocessor build has one.
-std::vector<bool> paths() { return th::calls_build() ? std::vector<bool>{true, false} : std::vector<bool>{true}; }
 
 // IF@DSQRT and IF@SQRT as a double and a float caller reach them in each build.
 double dsqrt(double x) {
@@ -70,13 +59,13 @@ TEST_F(Sqrt, ExactAndSpecialValuesOnEveryPath) {
       {from_bits(1), from_bits(0x1E60000000000000)}, // 2^-1074 -> 2^-537
       {1e300, 1e150},
   };
-  for (bool coprocessor : paths()) {
+  for (bool coprocessor : coprocessor_settings()) {
     th::Paths p(coprocessor);
     th::StderrCapture err;
     errno = 0;
     for (const Row &r : rows) {
-      EXPECT_EQ(bits(sqrt_(r.x)), bits(r.want)) << "sqrt(" << r.x << ") coprocessor " << coprocessor;
-      EXPECT_EQ(bits(dsqrt(r.x)), bits(r.want)) << "IF@DSQRT(" << r.x << ") coprocessor " << coprocessor;
+      EXPECT_EQ(bits_of(sqrt_(r.x)), bits_of(r.want)) << "sqrt(" << r.x << ") coprocessor " << coprocessor;
+      EXPECT_EQ(bits_of(dsqrt(r.x)), bits_of(r.want)) << "IF@DSQRT(" << r.x << ") coprocessor " << coprocessor;
     }
     EXPECT_TRUE(std::signbit(ssqrt(-0.0f)));
     EXPECT_EQ(ssqrt(2.5f), 1.5811388f);
@@ -89,14 +78,14 @@ TEST_F(Sqrt, ExactAndSpecialValuesOnEveryPath) {
 
 TEST_F(Sqrt, RoundedResultsStayWithinOneUlpOnEveryPath) {
   std::mt19937_64 rng(20240611);
-  for (bool coprocessor : paths()) {
+  for (bool coprocessor : coprocessor_settings()) {
     th::Paths p(coprocessor);
     for (int i = 0; i < 4000; ++i) {
       // The largest double is one the coprocessor path rounds twice, to 2^512.
       double x = i == 0 ? L::max() : from_bits(rng() & 0x7FFFFFFFFFFFFFFFull);
       if (!std::isfinite(x)) continue;
       double got = sqrt_(x), want = std::sqrt(x); // the test's own sqrt is correctly rounded
-      int64_t d = int64_t(bits(got)) - int64_t(bits(want));
+      int64_t d = int64_t(bits_of(got)) - int64_t(bits_of(want));
       ASSERT_LE(d < 0 ? -d : d, 1) << "sqrt(" << x << ") coprocessor " << coprocessor;
     }
   }
@@ -104,12 +93,12 @@ TEST_F(Sqrt, RoundedResultsStayWithinOneUlpOnEveryPath) {
 
 TEST_F(Sqrt, NegativeArgumentsReportADomainError) {
   const double negatives[] = {-1.0, -L::infinity(), -from_bits(1), from_bits(0xFFF8000000000000)};
-  for (bool coprocessor : paths()) {
+  for (bool coprocessor : coprocessor_settings()) {
     th::Paths p(coprocessor);
     for (double x : negatives) {
       th::StderrCapture err;
       errno = 0;
-      EXPECT_EQ(bits(sqrt_(x)), bits(0.0)) << x;
+      EXPECT_EQ(bits_of(sqrt_(x)), bits_of(0.0)) << x;
       EXPECT_EQ(err.take(), "Domain error in sqrt\n") << x;
       EXPECT_EQ(errno, EDOM);
     }
@@ -243,14 +232,14 @@ TEST(SoftwareSqrt, TheDoubleFormsRoundTheirRoots) {
   ASSERT_NE(wrapper, nullptr);
   th::X87ControlWord cw(0x037F);
   EXPECT_EQ(wrapper(16.0), 4.0);
-  EXPECT_EQ(bits(wrapper(2.0)), 0x3FF6A09E667F3BCDull);
+  EXPECT_EQ(bits_of(wrapper(2.0)), 0x3FF6A09E667F3BCDull);
   EXPECT_TRUE(std::isnan(wrapper(-1.0))) << "no checks: the instruction's invalid result";
   // The software root of a double: widened exactly, rooted, narrowed to nearest.
   auto soft = th::fn<double(double)>("__sqrtd");
   ASSERT_NE(soft, nullptr);
-  EXPECT_EQ(bits(soft(2.0)), 0x3FF6A09E667F3BCDull);
+  EXPECT_EQ(bits_of(soft(2.0)), 0x3FF6A09E667F3BCDull);
   EXPECT_EQ(soft(0.0625), 0.25);
-  EXPECT_EQ(bits(soft(from_bits(4))), bits(from_bits(0x1E70000000000000))); // 2^-1072 -> 2^-536
+  EXPECT_EQ(bits_of(soft(from_bits(4))), bits_of(from_bits(0x1E70000000000000))); // 2^-1072 -> 2^-536
   EXPECT_EQ(soft(L::infinity()), L::infinity());
 }
 

@@ -21,6 +21,10 @@
 
 namespace {
 
+using th::bits_of;
+using th::from_bits;
+using th::ulp_distance;
+
 using D1 = double(double);
 using D2 = double(double, double);
 using F1 = float(float);
@@ -31,25 +35,6 @@ using E1 = double(LongDouble);
 using E2 = double(LongDouble, LongDouble);
 using GR = void(float *);
 
-uint64_t bits(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, 8);
-  return b;
-}
-double dbl(uint64_t b) {
-  double x;
-  std::memcpy(&x, &b, 8);
-  return x;
-}
-// Distance in units in the last place, over the ordered integers of the patterns.
-int64_t ulps(double a, double b) {
-  auto key = [](double x) {
-    int64_t i = static_cast<int64_t>(bits(x));
-    return i < 0 ? std::numeric_limits<int64_t>::min() - i : i;
-  };
-  int64_t d = key(a) - key(b);
-  return d < 0 ? -d : d;
-}
 // <cmath> is not included: on mingw it declares its own _matherr and exception record.
 double fabs_(double x) { return __builtin_fabs(x); }
 long double fabs_(long double x) { return __builtin_fabsl(x); }
@@ -216,37 +201,37 @@ TEST_F(Trig, ValuesAgreeWithTheCorrectlyRoundedOnes) {
         const char *name;
       } fns[] = {{sin_, r.sin, "sin"}, {cos_, r.cos, "cos"}, {tan_, r.tan, "tan"}, {atan_, r.atan, "atan"}};
       for (auto &f : fns) {
-        const double got = f.f(r.x), want = dbl(f.want);
+        const double got = f.f(r.x), want = from_bits(f.want);
         if (software(c) && f.f != atan_) {
           // Four ulps, plus the reduction error |x| / (pi/4) * 3.06e-17 carried through the
           // function's slope (1 + tan^2 for the tangent).
-          const double t = dbl(r.tan);
+          const double t = from_bits(r.tan);
           const double slope = f.f == tan_ ? 1 + t * t : 1.0;
           EXPECT_NEAR(got, want, 4 * fabs_(want) * 0x1p-52 + fabs_(r.x) * 4e-17 * slope) << f.name;
-          if (fabs_(r.x) < 0.7853981633974483) EXPECT_LE(ulps(got, want), 3) << f.name;
+          if (fabs_(r.x) < 0.7853981633974483) EXPECT_LE(ulp_distance(got, want), 3) << f.name;
         } else if (software(c)) {
-          EXPECT_LE(ulps(got, want), 3) << f.name;
+          EXPECT_LE(ulp_distance(got, want), 3) << f.name;
         } else {
           // Two ulps, plus the reduction by a pi of 64 bits (the extended constants, or the
           // instruction's own): up to |x| * 2e-20 carried through the slope.
-          const double t = dbl(r.tan);
+          const double t = from_bits(r.tan);
           const double slope = f.f == tan_ ? 1 + t * t : f.f == atan_ ? 0.0 : 1.0;
           EXPECT_NEAR(got, want, 2 * fabs_(want) * 0x1p-52 + fabs_(r.x) * 2e-20 * slope) << f.name;
-          if (fabs_(r.x) < 0.7853981633974483) EXPECT_LE(ulps(got, want), 1) << f.name;
+          if (fabs_(r.x) < 0.7853981633974483) EXPECT_LE(ulp_distance(got, want), 1) << f.name;
         }
       }
     }
     for (const RefA &r : kRefsA) {
       SCOPED_TRACE(testing::Message() << "x = " << r.x);
-      EXPECT_LE(ulps(asin_(r.x), dbl(r.asin)), 3);
-      EXPECT_LE(ulps(acos_(r.x), dbl(r.acos)), 3);
+      EXPECT_LE(ulp_distance(asin_(r.x), from_bits(r.asin)), 3);
+      EXPECT_LE(ulp_distance(acos_(r.x), from_bits(r.acos)), 3);
     }
     // The angle of (x, y) in each quadrant, from the arc tangent of 0.5 and of 2.
-    const double a05 = dbl(kRefs[0].atan), a2 = dbl(kRefs[2].atan), pi = 3.141592653589793;
-    EXPECT_LE(ulps(atan2_(1.0, 2.0), a05), 3);
-    EXPECT_LE(ulps(atan2_(2.0, -1.0), pi - a2), 3);
-    EXPECT_LE(ulps(atan2_(-1.0, -2.0), a05 - pi), 3);
-    EXPECT_LE(ulps(atan2_(-2.0, 1.0), -a2), 3);
+    const double a05 = from_bits(kRefs[0].atan), a2 = from_bits(kRefs[2].atan), pi = 3.141592653589793;
+    EXPECT_LE(ulp_distance(atan2_(1.0, 2.0), a05), 3);
+    EXPECT_LE(ulp_distance(atan2_(2.0, -1.0), pi - a2), 3);
+    EXPECT_LE(ulp_distance(atan2_(-1.0, -2.0), a05 - pi), 3);
+    EXPECT_LE(ulp_distance(atan2_(-2.0, 1.0), -a2), 3);
   });
 }
 
@@ -262,11 +247,11 @@ TEST_F(Trig, NegativeArgumentsGiveTheirTwinsResults) {
     for (double x : xs) {
       SCOPED_TRACE(testing::Message() << "x = " << x);
       th::StderrCapture err; // partial-loss reports of the software path are not the point here
-      EXPECT_LE(ulps(sin_(-x), -sin_(x)), slack);
-      EXPECT_LE(ulps(cos_(-x), cos_(x)), slack);
-      EXPECT_LE(ulps(tan_(-x), -tan_(x)), slack);
-      EXPECT_LE(ulps(atan_(-x), -atan_(x)), slack);
-      if (x < 1) EXPECT_LE(ulps(asin_(-x), -asin_(x)), slack);
+      EXPECT_LE(ulp_distance(sin_(-x), -sin_(x)), slack);
+      EXPECT_LE(ulp_distance(cos_(-x), cos_(x)), slack);
+      EXPECT_LE(ulp_distance(tan_(-x), -tan_(x)), slack);
+      EXPECT_LE(ulp_distance(atan_(-x), -atan_(x)), slack);
+      if (x < 1) EXPECT_LE(ulp_distance(asin_(-x), -asin_(x)), slack);
       err.take();
     }
   });
@@ -274,26 +259,26 @@ TEST_F(Trig, NegativeArgumentsGiveTheirTwinsResults) {
 
 TEST_F(Trig, ZerosAndTinyArguments) {
   on_each_path([&](const Config &c) {
-    EXPECT_EQ(bits(sin_(0.0)), bits(0.0));
-    EXPECT_EQ(bits(cos_(0.0)), bits(1.0));
-    EXPECT_EQ(bits(tan_(0.0)), bits(0.0));
-    EXPECT_EQ(bits(cos_(-0.0)), bits(1.0));
-    EXPECT_EQ(bits(atan_(0.0)), bits(0.0));
-    EXPECT_EQ(bits(asin_(0.0)), bits(0.0));
-    EXPECT_EQ(bits(acos_(0.0)), bits(1.5707963267948966));
-    EXPECT_EQ(bits(sin_(-0.0)), bits(-0.0));
-    EXPECT_EQ(bits(tan_(-0.0)), bits(-0.0));
-    EXPECT_EQ(bits(atan_(-0.0)), bits(-0.0));
-    EXPECT_EQ(bits(asin_(-0.0)), bits(-0.0));
+    EXPECT_EQ(bits_of(sin_(0.0)), bits_of(0.0));
+    EXPECT_EQ(bits_of(cos_(0.0)), bits_of(1.0));
+    EXPECT_EQ(bits_of(tan_(0.0)), bits_of(0.0));
+    EXPECT_EQ(bits_of(cos_(-0.0)), bits_of(1.0));
+    EXPECT_EQ(bits_of(atan_(0.0)), bits_of(0.0));
+    EXPECT_EQ(bits_of(asin_(0.0)), bits_of(0.0));
+    EXPECT_EQ(bits_of(acos_(0.0)), bits_of(1.5707963267948966));
+    EXPECT_EQ(bits_of(sin_(-0.0)), bits_of(-0.0));
+    EXPECT_EQ(bits_of(tan_(-0.0)), bits_of(-0.0));
+    EXPECT_EQ(bits_of(atan_(-0.0)), bits_of(-0.0));
+    EXPECT_EQ(bits_of(asin_(-0.0)), bits_of(-0.0));
     if (software(c)) {
       // Below 2^-27 the series give way to r and 1.
-      const double below = dbl(0x3E3FFFFFFFFFFFFF);
-      EXPECT_EQ(bits(sin_(below)), bits(below));
-      EXPECT_EQ(bits(cos_(below)), bits(1.0));
-      EXPECT_EQ(bits(tan_(below)), bits(below));
+      const double below = from_bits(0x3E3FFFFFFFFFFFFF);
+      EXPECT_EQ(bits_of(sin_(below)), bits_of(below));
+      EXPECT_EQ(bits_of(cos_(below)), bits_of(1.0));
+      EXPECT_EQ(bits_of(tan_(below)), bits_of(below));
       // Below the small-argument threshold the arc tangent is its argument.
-      EXPECT_EQ(bits(atan_(1e-310)), bits(1e-310));
-      EXPECT_EQ(bits(atan_(-1e-310)), bits(-1e-310));
+      EXPECT_EQ(bits_of(atan_(1e-310)), bits_of(1e-310));
+      EXPECT_EQ(bits_of(atan_(-1e-310)), bits_of(-1e-310));
     }
   });
 }
@@ -320,7 +305,7 @@ TEST_F(Trig, TangentAtTheDoubleNearestHalfPi) {
       EXPECT_NEAR(got, want, want * 1e-12);
       auto tan87 = th::fn<D1>("__tan87");
       ASSERT_NE(tan87, nullptr);
-      EXPECT_EQ(bits(tan87(x)), bits(got));
+      EXPECT_EQ(bits_of(tan87(x)), bits_of(got));
       EXPECT_NEAR(tan87(x), 1.6325e16, 1e12);
     } else {
       double got = 0;
@@ -358,7 +343,7 @@ TEST_F(Trig, SoftwareReportsLossOfSignificance) {
       EXPECT_EQ(seen.record.type, PLOSS);
       EXPECT_STREQ(seen.record.name, "sin");
       EXPECT_EQ(seen.record.arg1, x);
-      EXPECT_EQ(bits(seen.record.retval), bits(s));
+      EXPECT_EQ(bits_of(seen.record.retval), bits_of(s));
       EXPECT_LE(fabs_(s), 1.0);
       EXPECT_NE(s, 0.0);
     }
@@ -373,13 +358,13 @@ TEST_F(Trig, SoftwareReportsLossOfSignificance) {
         seen = Seen{};
         errno = 0;
         th::StderrCapture err;
-        EXPECT_EQ(bits(f.f(x)), bits(0.0));
+        EXPECT_EQ(bits_of(f.f(x)), bits_of(0.0));
         EXPECT_EQ(err.take(), std::string("Total loss of significance in ") + f.name + "\n");
         EXPECT_EQ(errno, ERANGE);
         ASSERT_EQ(seen.calls, 1);
         EXPECT_EQ(seen.record.type, TLOSS);
-        EXPECT_EQ(bits(seen.record.arg1), bits(x));
-        EXPECT_EQ(bits(seen.record.retval), bits(0.0));
+        EXPECT_EQ(bits_of(seen.record.arg1), bits_of(x));
+        EXPECT_EQ(bits_of(seen.record.retval), bits_of(0.0));
       }
     }
     // The code word of tan(2^31): total loss (0x400), default 0.0 (0x2000), tan (18).
@@ -396,15 +381,15 @@ TEST_F(Trig, SoftwareReportsLossOfSignificance) {
 TEST_F(Trig, ArcTangentSpecialValues) {
   on_each_path([&](const Config &c) {
     if (software(c)) {
-      EXPECT_EQ(bits(atan_(1.0)), 0x3FE921FB54442D18u);
-      EXPECT_EQ(bits(atan_(-1.0)), 0xBFE921FB54442D18u);
-      EXPECT_EQ(bits(atan_(1e308)), 0x3FF921FB54442D1Au);
-      EXPECT_EQ(bits(atan_(1e300)), 0x3FF921FB54442D18u);
-      EXPECT_EQ(bits(atan_(-kHuge)), 0xBFF921FB54442D1Au);
+      EXPECT_EQ(bits_of(atan_(1.0)), 0x3FE921FB54442D18u);
+      EXPECT_EQ(bits_of(atan_(-1.0)), 0xBFE921FB54442D18u);
+      EXPECT_EQ(bits_of(atan_(1e308)), 0x3FF921FB54442D1Au);
+      EXPECT_EQ(bits_of(atan_(1e300)), 0x3FF921FB54442D18u);
+      EXPECT_EQ(bits_of(atan_(-kHuge)), 0xBFF921FB54442D1Au);
     } else {
-      EXPECT_LE(ulps(atan_(1e308), 1.5707963267948966), 1);
-      EXPECT_LE(ulps(atan_(-kHuge), -1.5707963267948966), 1);
-      EXPECT_LE(ulps(atan_(1.0), 0.7853981633974483), 1);
+      EXPECT_LE(ulp_distance(atan_(1e308), 1.5707963267948966), 1);
+      EXPECT_LE(ulp_distance(atan_(-kHuge), -1.5707963267948966), 1);
+      EXPECT_LE(ulp_distance(atan_(1.0), 0.7853981633974483), 1);
     }
     EXPECT_TRUE(__builtin_isnan(atan_(kNaN)));
     EXPECT_TRUE(__builtin_isnan(atan_(-kNaN)));
@@ -414,22 +399,22 @@ TEST_F(Trig, ArcTangentSpecialValues) {
 TEST_F(Trig, ArcTangentOfAQuotient) {
   const double pi = 3.141592653589793;
   on_each_path([&](const Config &c) {
-    EXPECT_EQ(bits(atan2_(0.0, -1.0)), bits(pi));
-    EXPECT_EQ(bits(atan2_(0.0, 1.0)), bits(0.0));
-    EXPECT_EQ(bits(atan2_(1.0, 0.0)), 0x3FF921FB54442D18u);
+    EXPECT_EQ(bits_of(atan2_(0.0, -1.0)), bits_of(pi));
+    EXPECT_EQ(bits_of(atan2_(0.0, 1.0)), bits_of(0.0));
+    EXPECT_EQ(bits_of(atan2_(1.0, 0.0)), 0x3FF921FB54442D18u);
     if (th::calls_build()) {
-      EXPECT_EQ(bits(atan2_(-0.0, -1.0)), bits(pi)); // a negative zero counts as zero
-      EXPECT_EQ(bits(atan2_(-1.0, 0.0)), 0xBFF921FB54442D1Au);
-      EXPECT_EQ(bits(atan2_(-1.0, -0.0)), 0xBFF921FB54442D1Au);
+      EXPECT_EQ(bits_of(atan2_(-0.0, -1.0)), bits_of(pi)); // a negative zero counts as zero
+      EXPECT_EQ(bits_of(atan2_(-1.0, 0.0)), 0xBFF921FB54442D1Au);
+      EXPECT_EQ(bits_of(atan2_(-1.0, -0.0)), 0xBFF921FB54442D1Au);
       // Quotients out of range give way to substitutes of the right sign.
       if (software(c)) {
-        EXPECT_EQ(bits(atan2_(1e300, 1e-300)), 0x3FF921FB54442D1Au);
-        EXPECT_EQ(bits(atan2_(1e-300, 1e300)), 0x0010000000000001u);
+        EXPECT_EQ(bits_of(atan2_(1e300, 1e-300)), 0x3FF921FB54442D1Au);
+        EXPECT_EQ(bits_of(atan2_(1e-300, 1e300)), 0x0010000000000001u);
       }
-      EXPECT_LE(ulps(atan2_(-1e-300, -1e300), -pi), 1);
-      EXPECT_LE(ulps(atan2_(1e-300, -1e300), pi), 1);
+      EXPECT_LE(ulp_distance(atan2_(-1e-300, -1e300), -pi), 1);
+      EXPECT_LE(ulp_distance(atan2_(1e-300, -1e300), pi), 1);
     } else {
-      EXPECT_EQ(bits(atan2_(-1.0, 0.0)), 0xBFF921FB54442D18u);
+      EXPECT_EQ(bits_of(atan2_(-1.0, 0.0)), 0xBFF921FB54442D18u);
     }
     // Infinities give the limiting angles.
     const double pio2 = 1.5707963267948966, pio4 = 0.7853981633974483, tpio4 = 2.356194490192345;
@@ -443,9 +428,9 @@ TEST_F(Trig, ArcTangentOfAQuotient) {
       double got = 0;
       EXPECT_NO_REPORT(got = atan2_(l.y, l.x));
       if (l.want == 0.0)
-        EXPECT_EQ(bits(got), bits(l.want));
+        EXPECT_EQ(bits_of(got), bits_of(l.want));
       else
-        EXPECT_LE(ulps(got, l.want), 1);
+        EXPECT_LE(ulp_distance(got, l.want), 1);
     }
     EXPECT_TRUE(__builtin_isnan(atan2_(kNaN, 0.0)));
     EXPECT_TRUE(__builtin_isnan(atan2_(0.0, kNaN)));
@@ -465,14 +450,14 @@ TEST_F(Trig, ArcTangentOfTwoZeros) {
         EXPECT_EQ(errno, EDOM);
         ASSERT_EQ(seen.calls, 1);
         EXPECT_EQ(seen.record.type, DOMAIN);
-        EXPECT_EQ(bits(seen.record.arg1), bits(y));
-        EXPECT_EQ(bits(seen.record.arg2), bits(x));
-        EXPECT_EQ(bits(r), bits(0.0));
+        EXPECT_EQ(bits_of(seen.record.arg1), bits_of(y));
+        EXPECT_EQ(bits_of(seen.record.arg2), bits_of(x));
+        EXPECT_EQ(bits_of(r), bits_of(0.0));
       } else {
         EXPECT_EQ(err.take(), "");
         EXPECT_EQ(seen.calls, 0);
         if (__builtin_signbit(x))
-          EXPECT_LE(ulps(r, 3.141592653589793), 1);
+          EXPECT_LE(ulp_distance(r, 3.141592653589793), 1);
         else
           EXPECT_EQ(r, 0.0);
       }
@@ -483,10 +468,10 @@ TEST_F(Trig, ArcTangentOfTwoZeros) {
 TEST_F(Trig, ArcSineAndCosineAtTheEnds) {
   const double pi = 3.141592653589793;
   on_each_path([&](const Config &) {
-    EXPECT_EQ(bits(asin_(1.0)), 0x3FF921FB54442D18u);
-    EXPECT_EQ(bits(asin_(-1.0)), th::calls_build() ? 0xBFF921FB54442D1Au : 0xBFF921FB54442D18u);
-    EXPECT_EQ(bits(acos_(1.0)), bits(0.0));
-    EXPECT_EQ(bits(acos_(-1.0)), bits(pi));
+    EXPECT_EQ(bits_of(asin_(1.0)), 0x3FF921FB54442D18u);
+    EXPECT_EQ(bits_of(asin_(-1.0)), th::calls_build() ? 0xBFF921FB54442D1Au : 0xBFF921FB54442D18u);
+    EXPECT_EQ(bits_of(acos_(1.0)), bits_of(0.0));
+    EXPECT_EQ(bits_of(acos_(-1.0)), bits_of(pi));
     struct {
       D1 *f;
       double x;
@@ -498,7 +483,7 @@ TEST_F(Trig, ArcSineAndCosineAtTheEnds) {
       seen = Seen{};
       errno = 0;
       th::StderrCapture err;
-      EXPECT_EQ(bits(b.f(b.x)), bits(0.0));
+      EXPECT_EQ(bits_of(b.f(b.x)), bits_of(0.0));
       EXPECT_EQ(err.take(), b.line);
       EXPECT_EQ(errno, EDOM);
       ASSERT_EQ(seen.calls, 1);
@@ -539,10 +524,10 @@ TEST_F(Trig, CallsBuildCoprocessorRoutines) {
       EXPECT_NEAR(t * c, s, 1e-15 * (1 + fabs_(t)));
       {
         th::Paths on(true, flawed);
-        EXPECT_EQ(bits(sin_(x)), bits(s));
-        EXPECT_EQ(bits(cos_(x)), bits(c));
-        EXPECT_EQ(bits(tan_(x)), bits(t));
-        EXPECT_EQ(bits(atan_(x)), bits(a87(x)));
+        EXPECT_EQ(bits_of(sin_(x)), bits_of(s));
+        EXPECT_EQ(bits_of(cos_(x)), bits_of(c));
+        EXPECT_EQ(bits_of(tan_(x)), bits_of(t));
+        EXPECT_EQ(bits_of(atan_(x)), bits_of(a87(x)));
       }
     }
   }
@@ -550,10 +535,10 @@ TEST_F(Trig, CallsBuildCoprocessorRoutines) {
   for (double x : xs) {
     double s = s87(x), c = c87(x), t = t87(x), a = a87(x);
     th::Paths set(false, true);
-    EXPECT_EQ(bits(s87(x)), bits(s)) << x;
-    EXPECT_EQ(bits(c87(x)), bits(c)) << x;
-    EXPECT_EQ(bits(t87(x)), bits(t)) << x;
-    EXPECT_EQ(bits(a87(x)), bits(a)) << x;
+    EXPECT_EQ(bits_of(s87(x)), bits_of(s)) << x;
+    EXPECT_EQ(bits_of(c87(x)), bits_of(c)) << x;
+    EXPECT_EQ(bits_of(t87(x)), bits_of(t)) << x;
+    EXPECT_EQ(bits_of(a87(x)), bits_of(a)) << x;
   }
 }
 
@@ -609,7 +594,7 @@ TEST_F(Trig, SingleAndInPlaceForms) {
       }
       L1 *dsin = th::fn<L1>("IF@DSIN");
       ASSERT_NE(dsin, nullptr);
-      EXPECT_EQ(bits(sin_(0.625)), bits(static_cast<double>(dsin(0.625L))));
+      EXPECT_EQ(bits_of(sin_(0.625)), bits_of(static_cast<double>(dsin(0.625L))));
     }
   });
 }
@@ -636,7 +621,7 @@ TEST_F(Trig, CoprocessorBuildLargeArgumentsAndCotangent) {
     EXPECT_NO_REPORT(s = sin_(1e300));
     EXPECT_LE(fabs_(s), 1.0);
     // The cotangent: 1 over the tangent; at zero the division by zero is the coprocessor's.
-    EXPECT_LE(ulps(static_cast<double>(dcot(0.5L)), dbl(0x3FFD49AD7E47C0A3)), 2);
+    EXPECT_LE(ulp_distance(static_cast<double>(dcot(0.5L)), from_bits(0x3FFD49AD7E47C0A3)), 2);
     long double z = 0;
     EXPECT_NO_REPORT(z = dcot(0.0L));
     EXPECT_TRUE(__builtin_isinf(static_cast<double>(z)));
@@ -653,10 +638,10 @@ TEST_F(Trig, LongDoubleEntriesTakeTheUnroundedArgument) {
   ASSERT_TRUE(sinl && cosl && tanl && atanl && asinl && acosl && atan2l);
   on_each_path([&](const Config &) {
     const LongDouble half = ext(false, 0x3FFE, 0x8000000000000000ull);
-    EXPECT_LE(ulps(sinl(half), dbl(kRefs[0].sin)), 1);
-    EXPECT_LE(ulps(atanl(half), dbl(kRefs[0].atan)), 1);
-    EXPECT_LE(ulps(asinl(half), dbl(kRefsA[0].asin)), 1);
-    EXPECT_LE(ulps(acosl(half), dbl(kRefsA[0].acos)), 1);
+    EXPECT_LE(ulp_distance(sinl(half), from_bits(kRefs[0].sin)), 1);
+    EXPECT_LE(ulp_distance(atanl(half), from_bits(kRefs[0].atan)), 1);
+    EXPECT_LE(ulp_distance(asinl(half), from_bits(kRefsA[0].asin)), 1);
+    EXPECT_LE(ulp_distance(acosl(half), from_bits(kRefsA[0].acos)), 1);
     // pi/2 to 64 bits is about 2.5e-20 above pi/2; as a double it is 6.1e-17 below.
     const LongDouble pio2 = ext(false, 0x3FFF, 0xC90FDAA22168C235ull);
     EXPECT_LT(fabs_(cosl(pio2)), 1e-19);
@@ -670,8 +655,8 @@ TEST_F(Trig, LongDoubleEntriesTakeTheUnroundedArgument) {
     EXPECT_EQ(err.take(), "Domain error in asin\nDomain error in acos\n");
     // y and x beyond the double range: as doubles both would be infinite.
     const LongDouble y = ext(false, 0x7000, 0x8000000000000000ull), x = ext(false, 0x7001, 0x8000000000000000ull);
-    EXPECT_LE(ulps(atan2l(y, x), dbl(kRefs[0].atan)), 1);
-    EXPECT_LE(ulps(atan2l(x, y), dbl(kRefs[2].atan)), 1);
+    EXPECT_LE(ulp_distance(atan2l(y, x), from_bits(kRefs[0].atan)), 1);
+    EXPECT_LE(ulp_distance(atan2l(x, y), from_bits(kRefs[2].atan)), 1);
   });
 }
 

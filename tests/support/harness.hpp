@@ -3,6 +3,8 @@
 // the companion stand-in's flags and hook counts, the standard error stream and errno.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -86,5 +88,36 @@ private:
   std::string path_;
   bool active_ = false;
 };
+
+// Bit views of doubles and floats (here rather than beside the checks: they need no <cmath>,
+// which some tests cannot include beside the library's headers).
+inline uint64_t bits_of(double x) {
+  uint64_t b;
+  std::memcpy(&b, &x, 8);
+  return b;
+}
+inline uint32_t bits_of(float x) {
+  uint32_t b;
+  std::memcpy(&b, &x, 4);
+  return b;
+}
+inline double from_bits(uint64_t b) {
+  double x;
+  std::memcpy(&x, &b, 8);
+  return x;
+}
+
+// Distance in units in the last place, over the ordered line of doubles (+0 and -0 are one
+// point); NaN against NaN is 0, a NaN against a number is the largest distance.
+inline uint64_t ulp_distance(double a, double b) {
+  bool a_nan = a != a, b_nan = b != b;
+  if (a_nan || b_nan) return a_nan && b_nan ? 0 : UINT64_MAX;
+  auto key = [](double x) {
+    int64_t i = static_cast<int64_t>(bits_of(x));
+    return i < 0 ? INT64_MIN - i : i; // negative doubles count down from -0
+  };
+  int64_t ka = key(a), kb = key(b);
+  return ka > kb ? uint64_t(ka) - uint64_t(kb) : uint64_t(kb) - uint64_t(ka);
+}
 
 } // namespace th

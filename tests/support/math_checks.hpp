@@ -1,5 +1,5 @@
 // Checks shared by the tests of the function families: bit-exact and ulp comparison of
-// doubles, a watch over one report (the handler's record, the standard error line, errno), and
+// doubles (the bit views and ulp_distance are in harness.hpp), a watch over one report (the handler's record, the standard error line, errno), and
 // the computation paths a build has (calls builds: software and coprocessor, the latter with
 // the divider flaw clear and set; the coprocessor build: flaw clear and set).
 #pragma once
@@ -19,27 +19,29 @@
 
 namespace th {
 
-inline uint64_t bits_of(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, 8);
-  return b;
+// |got - want| in units of the last place of want (of its float for a float result): a
+// measure for results compared with a rounded reference value.
+inline double error_ulps(double got, double want) {
+  return std::fabs(got - want) / (std::nextafter(std::fabs(want), INFINITY) - std::fabs(want));
 }
-inline double from_bits(uint64_t b) {
-  double x;
-  std::memcpy(&x, &b, 8);
-  return x;
+inline double error_ulps(float got, double want) {
+  float w = float(want);
+  return std::fabs(double(got) - want) / double(std::nextafter(std::fabs(w), INFINITY) - std::fabs(w));
 }
 
-// Distance in units in the last place, over the ordered line of doubles (+0 and -0 are one
-// point); NaN against NaN is 0, a NaN against a number is the largest distance.
-inline uint64_t ulp_distance(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b) ? 0 : UINT64_MAX;
-  auto key = [](double x) {
-    int64_t i = static_cast<int64_t>(bits_of(x));
-    return i < 0 ? INT64_MIN - i : i; // negative doubles count down from -0
-  };
-  int64_t ka = key(a), kb = key(b);
-  return ka > kb ? uint64_t(ka) - uint64_t(kb) : uint64_t(kb) - uint64_t(ka);
+// The settings of __real87 a build has: set and clear in the calls builds, set in the
+// coprocessor build.
+inline std::vector<bool> coprocessor_settings() {
+  return calls_build() ? std::vector<bool>{true, false} : std::vector<bool>{true};
+}
+
+// Calls a complex intrinsic of one operand, which returns through a result object, and checks
+// that it answers the object's address.
+template <class C> C call_through_result(const char *name, C x) {
+  C *(*f)(C *, C) = fn<C *(C *, C)>(name);
+  C r{7, 7};
+  EXPECT_EQ(f(&r, x), &r) << name;
+  return r;
 }
 
 // Bit for bit, except that any NaN matches any NaN.
