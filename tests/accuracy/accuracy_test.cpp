@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/accuracy/sampling.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/reports.hpp"
 
@@ -78,11 +79,7 @@ const Function kFunctions[] = {
 
 // ---- The bounds table. ----
 
-// A sampling interval: log-uniform when both ends have one sign and differ by more than a
-// factor of 4, otherwise uniform.
-struct Interval {
-  double lo, hi;
-};
+using acc::Interval;
 constexpr Interval kUnused{0.0, 0.0};
 
 struct Row {
@@ -341,25 +338,8 @@ const Row kRows[] = {
 
 // ---- Measuring. ----
 
-int samples() {
-  const char *s = std::getenv("NUMLIB_ACCURACY_SAMPLES");
-  int n = s ? std::atoi(s) : 0;
-  return n > 0 ? n : 20000;
-}
-
-double draw(std::mt19937_64 &rng, Interval in) {
-  std::uniform_real_distribution<double> u(0.0, 1.0);
-  double lo = in.lo, hi = in.hi;
-  bool same_sign = (lo > 0 && hi > 0) || (lo < 0 && hi < 0);
-  if (same_sign && std::fabs(hi / lo) > 4.0) {
-    double a = std::log(std::fabs(lo)), b = std::log(std::fabs(hi));
-    double v = std::exp(a + (b - a) * u(rng));
-    if (v < std::fabs(lo)) v = std::fabs(lo); // keep exp's rounding inside the interval
-    if (v > std::fabs(hi)) v = std::fabs(hi);
-    return lo < 0 ? -v : v;
-  }
-  return lo + (hi - lo) * u(rng);
-}
+using acc::draw;
+using acc::samples;
 
 // |got - exact| in units of the last place of the exact value's binade (2^-1074 at least).
 double ulp_error(double got, mpfr_t exact) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "numlib/complex/complex_types.hpp"
+#include "tests/accuracy/sampling.hpp"
 #include "tests/support/harness.hpp"
 
 namespace {
@@ -210,9 +211,7 @@ void oracle_powi(mpfr_t re, mpfr_t im, const double *x, const double *, int n) {
 
 // ---- The bounds tables. ----
 
-struct Interval {
-  double lo, hi;
-};
+using acc::Interval;
 
 struct RealRow {
   const char *function; // export base name
@@ -393,25 +392,8 @@ const ComplexRow kComplexRows[] = {
 
 // ---- Measuring. ----
 
-int samples() {
-  const char *s = std::getenv("NUMLIB_ACCURACY_SAMPLES");
-  int n = s ? std::atoi(s) : 0;
-  return n > 0 ? n : 20000;
-}
-
-// Log-uniform when both ends have one sign and differ by more than a factor of 4, else uniform.
-double draw(std::mt19937_64 &rng, Interval in) {
-  std::uniform_real_distribution<double> u(0.0, 1.0);
-  double lo = in.lo, hi = in.hi;
-  bool same_sign = (lo > 0 && hi > 0) || (lo < 0 && hi < 0);
-  if (same_sign && std::fabs(hi / lo) > 4.0) {
-    double a = std::log(std::fabs(lo)), b = std::log(std::fabs(hi));
-    double v = std::exp(a + (b - a) * u(rng));
-    v = std::fmin(std::fmax(v, std::fabs(lo)), std::fabs(hi));
-    return lo < 0 ? -v : v;
-  }
-  return lo + (hi - lo) * u(rng);
-}
+using acc::draw;
+using acc::samples;
 
 // |got - exact| / scale in units of 2^-53 (or 2^-24), scale = 2^e with exact = m 2^e, 0.5 <= m < 1
 // for "ulp", the envelope for "envelope".
