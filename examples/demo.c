@@ -1,5 +1,6 @@
 /* What a compiled C program sees of numlib: a math error reported through the default
-   handler, then through a handler of the program's own. */
+   handler, then through a handler of the program's own; then floating-point numbers printed
+   and scanned by the companion run-time's formatter, which works through numlib's hooks. */
 #include <errno.h>
 #include <stdio.h>
 
@@ -11,6 +12,18 @@ struct numlib_exception {
 
 double __math1err(unsigned code, const double *arg);
 void _set_matherr(int (*handler)(struct numlib_exception *));
+
+/* The hooks the companion run-time's formatted output and input fetch from numlib. */
+struct format_spec;
+char *(*__get_EFG_Format(void))(char *buffer, char **args, struct format_spec *spec);
+void (*__get__cnvs2d(void))(const char *text, double *target);
+int __cnvd2f(const double *source, float *target);
+/* The companion stand-in's formatter and scanner around them. */
+void rtcore_bind_float_hooks(char *(*(*get_efg_format)(void))(char *, char **, struct format_spec *),
+                             void (*(*get_cnvs2d)(void))(const char *, double *),
+                             int (*cnvd2f)(const double *, float *));
+int rtcore_printf(const char *fmt, ...);
+int rtcore_sscanf(const char *text, const char *fmt, ...);
 
 enum { M_DOMAIN = 0x40, V_ZERO = 0x2000, FUNC_SQRT = 3 };
 
@@ -39,5 +52,26 @@ int main(void) {
   r = __math1err(M_DOMAIN | V_ZERO | FUNC_SQRT, &x);
   printf("  result %g, errno %s\n", r, errno == 0 ? "untouched" : "changed");
   _set_matherr(0);
+
+  printf("\n3. floating point printed by the companion's printf (through _EFG_Format) and scanned back\n");
+  printf("   (through __cnvs2d and __cnvd2f):\n");
+  fflush(stdout);
+  rtcore_bind_float_hooks(__get_EFG_Format, __get__cnvs2d, __cnvd2f);
+  rtcore_printf("  %%e of 123.456          %e\n", 123.456);
+  rtcore_printf("  %%12.2E                [%12.2E]\n", 123.456);
+  rtcore_printf("  %%012.2f of -123.456    %012.2f\n", -123.456);
+  rtcore_printf("  %%-10.3f of pi         [%-10.3f]\n", 3.14159265358979);
+  rtcore_printf("  %%g of 1e-5, 1e5, 1e6   %g %g %g\n", 1e-5, 1e5, 1e6);
+  rtcore_printf("  %%+.15e of 2/3         %+.15e\n", 2.0 / 3.0);
+  rtcore_printf("  %%f of 1e20            %f\n", 1e20);
+  {
+    volatile double zero = 0.0;
+    double d = 0.0;
+    float f = 0.0f;
+    int n;
+    rtcore_printf("  %%8e of -1/0           [%8e]\n", x / zero);
+    n = rtcore_sscanf("  -12.5e1 0.25", "%lf %f", &d, &f);
+    rtcore_printf("  scanning \"  -12.5e1 0.25\" gives %d values: %g and %g\n", n, d, (double)f);
+  }
   return 0;
 }

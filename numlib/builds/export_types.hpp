@@ -6,6 +6,7 @@
 #include "numlib/bessel/bessel.hpp"
 #include "numlib/complex/complex.hpp"
 #include "numlib/complex/complex_types.hpp"
+#include "numlib/decimal/decimal.hpp"
 #include "numlib/elementary/exp_log.hpp"
 #include "numlib/elementary/hyperbolic.hpp"
 #include "numlib/elementary/hypot.hpp"

@@ -14,7 +14,10 @@
 // - F8DivZero, F8InvalidOp and F8OverFlow count their calls (rtcore_hook_count reads them).
 #pragma once
 
+#include <stdarg.h>
 #include <stddef.h>
+
+#include "numlib/decimal/decimal_types.hpp"
 
 #if defined(_WIN32) && !defined(RTCORE_BUILDING)
 #define RTCORE_DATA __declspec(dllimport)
@@ -121,5 +124,18 @@ RTCORE_FUNC unsigned __lib_GetModuleFileNameW(void *module, wchar_t *path, unsig
 enum { RTCORE_HOOK_DIVZERO = 0, RTCORE_HOOK_INVALID = 1, RTCORE_HOOK_OVERFLOW = 2, RTCORE_HOOK_SIGINIT = 3 };
 RTCORE_FUNC unsigned rtcore_hook_count(int which);
 RTCORE_FUNC void rtcore_reset_hook_counts(void);
+
+// The stand-in's formatted output and input, the little a C run-time has around numlib's
+// floating-point hooks (rtcore/format.cpp; not imported by numlib). A program hands over the
+// library's getters (and __cnvd2f) once; %e %E %f %g %G then go through _EFG_Format's full
+// protocol and scanned numbers through __cnvs2d. Flags - + space # 0, width and precision
+// (also *), d i u x X c s %; the scanner takes %f %e %g (float, through __cnvd2f; a value out
+// of float's range is a matching failure), %lf %le %lg (double), %d and %s.
+RTCORE_FUNC void rtcore_bind_float_hooks(EFGFormatFn *(*get_efg_format)(void), Cnvs2dFn *(*get_cnvs2d)(void),
+                                         int (*cnvd2f)(const double *, float *));
+RTCORE_FUNC int rtcore_vsnprintf(char *buffer, size_t size, const char *fmt, va_list ap);
+RTCORE_FUNC int rtcore_snprintf(char *buffer, size_t size, const char *fmt, ...);
+RTCORE_FUNC int rtcore_printf(const char *fmt, ...);
+RTCORE_FUNC int rtcore_sscanf(const char *text, const char *fmt, ...);
 
 } // extern "C"

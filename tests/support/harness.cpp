@@ -151,6 +151,11 @@ std::vector<std::string> imported_libraries() {
 #endif
 }
 
+void *rtcore_symbol(const char *name) {
+  library(); // the library under test binds to this same companion
+  return symbol(rtcore_library(), name);
+}
+
 const Rtcore &rt() {
   static Rtcore r = [] {
     Handle h = rtcore_library();

@@ -44,6 +44,8 @@ struct Rtcore {
   void (*reset_hook_counts)();
 };
 const Rtcore &rt();
+// Any other export of the build's companion stand-in (its formatter, say), or null.
+void *rtcore_symbol(const char *name);
 
 // Sets __real87 (and __chipbug) for a scope and restores them.
 class Paths {
