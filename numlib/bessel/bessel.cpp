@@ -18,6 +18,7 @@ using numlib::bits::dbl;
 constexpr double kMinusQuarterPi = dbl(0xBFE921FB54442D18ull);      // -0.7853981633974483, -pi/4
 constexpr double kMinusThreeQuarterPi = dbl(0xC002D97C7F3321D2ull); // -2.356194490192345, -3pi/4
 constexpr double kEight = bt::split;                                 // 8.0, also the scale of z = 8/x
+constexpr double kOne = dbl(0x3FF0000000000000ull);                  // 1.0
 
 // N(t) / D(t), the numerator evaluated first.
 T ratio(T t, const double *num, int n, const double *den, int d) {
@@ -97,5 +98,26 @@ extern "C" {
 double j0(double x) { return result(j0_(x)); }
 
 double j1(double x) { return result(j1_(x)); }
+
+double y0(double x) {
+  if (T(x) < T(0.0)) return __math1err(M_DOMAIN | V_NEG_HUGEVAL | FUNC_Y0, &x); // 0x1053
+  if (T(x) < T(bt::split)) {
+    T t = T(x) * T(x);
+    T L = (T(j0(x)) * T(bt::two_over_pi)) * log_(x); // j0 before the logarithm
+    return result(ratio(t, bt::y0_num, 7, bt::y0_den, 8) + L);
+  }
+  return result(asymptotic(x, false, true));
+}
+
+double y1(double x) {
+  if (T(x) < T(0.0)) return __math1err(M_DOMAIN | V_NEG_HUGEVAL | FUNC_Y1, &x); // 0x1054
+  if (T(x) < T(bt::split)) {
+    T t = T(x) * T(x);
+    T jl = T(j1(x)) * log_(x); // j1, then the logarithm, then the reciprocal
+    T L = (jl - div(T(kOne), x)) * T(bt::two_over_pi);
+    return result(div(T(x) * poly(t, bt::y1_num, 10), poly(t, bt::y1_den, 4)) + L);
+  }
+  return result(asymptotic(x, true, true));
+}
 
 } // extern "C"

@@ -76,4 +76,21 @@ double jn(int n, double x) {
   return result(r);
 }
 
+double yn(int n, double x) {
+  // Reported before y0 or y1 could report the same argument.
+  if (T(x) < T(0.0)) return __math1err(M_DOMAIN | V_NEG_HUGEVAL | FUNC_YN, &x); // 0x1055
+  unsigned order = magnitude(n);
+  T bym = y0(x);
+  if (order == 0) return result(bym);
+  T tox = div(T(kTwo), x); // before y1 is called
+  T by = y1(x);
+  for (unsigned j = 1; j < order; ++j) {
+    T byp = (real(j) * tox) * by - bym;
+    bym = by;
+    by = byp;
+  }
+  if (n < 0 && (order & 1)) by = negate(by);
+  return result(by);
+}
+
 } // extern "C"

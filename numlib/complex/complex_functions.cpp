@@ -36,6 +36,52 @@ numlib::ireal IF_CDABS(Complex16 x) {
   return cx::raw(q * sqrt_(T(cx::one) + r * r));
 }
 
+// cos(a + ib) = cos a cosh b - i sin a sinh b; the calls in this order decide which report
+// comes first. sin a is negated before the product, so cos(0) has the imaginary part -0.0.
+Complex16 *IF_CDCOS(Complex16 *result, Complex16 x) {
+  T c = IF_DCOS(x.re);
+  T ch = IF_DCOSH(x.im);
+  T s = IF_DSIN(x.re);
+  T sh = IF_DSINH(x.im);
+  return put(result, c * ch, (-s) * sh);
+}
+
+// sin(a + ib) = sin a cosh b + i cos a sinh b.
+Complex16 *IF_CDSIN(Complex16 *result, Complex16 x) {
+  T s = IF_DSIN(x.re);
+  T ch = IF_DCOSH(x.im);
+  T c = IF_DCOS(x.re);
+  T sh = IF_DSINH(x.im);
+  return put(result, s * ch, c * sh);
+}
+
+// exp(a + ib) = e^a (cos b + i sin b).
+Complex16 *IF_CDEXP(Complex16 *result, Complex16 x) {
+  T m = IF_DEXP(x.re);
+  T c = IF_DCOS(x.im);
+  T s = IF_DSIN(x.im);
+  return put(result, m * c, m * s);
+}
+
+// log x = 0.5 log(a*a + b*b) + i atan2(b, a), the logarithm first. The plain square sum is
+// kept wherever it is a normal double; only when it over- or underflows while |x| is a
+// positive double (calls builds) is the real part log(IF@CDABS(x)). Zero reports both the
+// logarithm's singularity and, where atan2 does, its domain error.
+Complex16 *IF_CDLOG(Complex16 *result, Complex16 x) {
+  T a = K::load(x.re), b = K::load(x.im);
+  T sum = a * a + b * b;
+  T re;
+  double m = 0;
+  if constexpr (numlib::build::calls)
+    if (cx::out_of_range(K::store(sum))) m = IF_CDABS(x);
+  if (cx::representable(m))
+    re = IF_DLOG(m);
+  else
+    re = T(IF_DLOG(cx::raw(sum))) * T(cx::half);
+  T im = IF_DATAN2(cx::raw(b), cx::raw(a));
+  return put(result, re, im);
+}
+
 // The principal root, real part never negative. The axes are taken apart (a negative zero
 // part counts as zero); otherwise w = sqrt((|a| + |x|)/2) without forming a*a + b*b, and the
 // other part is b / (2w) with the sign of b.

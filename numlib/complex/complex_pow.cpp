@@ -20,6 +20,88 @@ constexpr MathErrCode kDpowiDomain = M_DOMAIN | V_ZERO | FUNC_DPOWI; // 0x204F
 // The magnitude of a 32-bit exponent; that of -2^31 has no int of its own.
 unsigned magnitude(int n) { return n < 0 ? 0u - unsigned(n) : unsigned(n); }
 
+// L = 0.5 log(a*a + b*b), the squares added first. When the sum overflows or underflows in the
+// calls builds while the modulus is a positive finite double, L is the logarithm of IF@CDABS's
+// overflow-free modulus instead; every other argument keeps the plain formula and its bits.
+// The coprocessor's extended sum neither overflows nor underflows for finite double parts.
+Double::T half_log_modulus(Double::T a, Double::T b, Complex16 x) {
+  Double::T sum = a * a + b * b;
+#if defined(NUMLIB_CALLS_BUILD)
+  if (cx::out_of_range(sum.v)) {
+    double m = IF_CDABS(x);
+    if (cx::representable(m)) return IF_DLOG(m);
+  }
+#endif
+  return Double::T(IF_DLOG(cx::raw(sum))) * Double::T(cx::half);
+}
+
+// x^y for the double kind, and for the single kind in the coprocessor build, where the stored
+// values (theta, m and the result parts) are rounded to the kind's width.
+template <class K> typename K::C *complex_power(typename K::C *result, typename K::C x, typename K::C y) {
+  using T = typename K::T;
+  T a = K::load(x.re), b = K::load(x.im), u = K::load(y.re), v = K::load(y.im);
+  T zero = K::load(0);
+  if (a == zero && b == zero) {
+    if (v == zero && u > zero) {
+      result->re = 0;
+      result->im = 0;
+      return result;
+    }
+    *result = K::report(kPowDomain, &x, &y);
+    return result;
+  }
+  T L = half_log_modulus(a, b, Complex16{x.re, x.im});
+  T theta = K::round(IF_DATAN2(cx::raw(b), cx::raw(a))); // ordinate first
+  T m = K::round(IF_DEXP(cx::raw(u * L - v * theta)));
+  T phi = v * L + u * theta;
+  T re = m * T(IF_DCOS(cx::raw(phi))); // the real part first: cos reports before sin
+  T im = m * T(IF_DSIN(cx::raw(phi)));
+  result->re = K::store(re);
+  result->im = K::store(im);
+  return result;
+}
+
+#if defined(NUMLIB_CALLS_BUILD)
+// x^y for the single kind of the calls builds: single-precision algebra around the double
+// functions, each double result narrowed where the steps keep it.
+Complex8 *single_power_calls(Complex8 *result, Complex8 x, Complex8 y) {
+  using numlib::CallDouble;
+  using numlib::CallFloat;
+  using numlib::narrow;
+  using numlib::widen;
+  CallFloat a = x.re, b = x.im, u = y.re, v = y.im;
+  CallFloat zero = 0.0f;
+  if (a == zero && b == zero) {
+    if (v == zero && u > zero) {
+      result->re = 0;
+      result->im = 0;
+      return result;
+    }
+    *result = __zmath2err(kPowDomain, &x, &y);
+    return result;
+  }
+  CallFloat sum = a * a + b * b;
+  CallFloat L;
+  double m2 = 0;
+  // The single sum under- or overflows long before the modulus does: take the modulus in
+  // double then (1e-30 would otherwise be a logarithm singularity).
+  if (cx::out_of_range(sum.v)) m2 = IF_CDABS(Complex16{widen(a.v), widen(b.v)});
+  if (cx::out_of_range(sum.v) && cx::representable(m2))
+    L = narrow(IF_DLOG(m2));
+  else
+    L = narrow((CallDouble(IF_DLOG(widen(sum.v))) * CallDouble(cx::half)).v);
+  CallFloat theta = narrow(IF_DATAN2(widen(b.v), widen(a.v)));
+  CallFloat m = narrow(IF_DEXP(widen((u * L - v * theta).v)));
+  double phi = widen((v * L + u * theta).v);
+  CallDouble md = widen(m.v);
+  float re = narrow((md * CallDouble(IF_DCOS(phi))).v);
+  float im = narrow((md * CallDouble(IF_DSIN(phi))).v);
+  result->re = re;
+  result->im = im;
+  return result;
+}
+#endif
+
 // x^n by repeated squaring: a negative n takes the reciprocal of x first. The coprocessor build
 // rounds the base and the result to the kind's width after every step.
 template <class K> typename K::C *integer_power(typename K::C *result, typename K::C x, int n) {
@@ -67,6 +149,24 @@ template <class K> typename K::C *integer_power(typename K::C *result, typename 
 } // namespace
 
 extern "C" {
+
+Complex8 *IF_C8Pow(Complex8 *result, Complex8 x, Complex8 y) {
+#if defined(NUMLIB_CALLS_BUILD)
+  return single_power_calls(result, x, y);
+#else
+  return complex_power<Single>(result, x, y);
+#endif
+}
+
+Complex16 *IF_C16Pow(Complex16 *result, Complex16 x, Complex16 y) { return complex_power<Double>(result, x, y); }
+
+// The extended kind has the double kind's layout: the double entry computes and reports.
+Complex32 *IF_C32Pow(Complex32 *result, Complex32 x, Complex32 y) {
+  Complex16 r;
+  IF_C16Pow(&r, x, y);
+  *result = r;
+  return result;
+}
 
 Complex8 *IF_C8PowI(Complex8 *result, Complex8 x, int n) { return integer_power<Single>(result, x, n); }
 Complex16 *IF_C16PowI(Complex16 *result, Complex16 x, int n) { return integer_power<Double>(result, x, n); }

@@ -3,16 +3,10 @@
 // extended-precision routines there).
 #pragma once
 
+#include "numlib/elementary/exp_log.hpp"
+#include "numlib/elementary/hyperbolic.hpp"
 #include "numlib/elementary/poly.hpp"
 #include "numlib/elementary/rounding.hpp"
 #include "numlib/elementary/sqrt.hpp"
 #include "numlib/elementary/trig.hpp"
 #include "numlib/frame/entry_forms.hpp"
-
-// Entries of families not landed yet, as they are specified.
-extern "C" {
-numlib::ireal IF_DEXP(numlib::ireal x);
-numlib::ireal IF_DLOG(numlib::ireal x);
-numlib::ireal IF_DSINH(numlib::ireal x);
-numlib::ireal IF_DCOSH(numlib::ireal x);
-}

@@ -19,10 +19,8 @@ constexpr double kFloatHigh = bits::dbl(0x47EFFFFFDFF07036ull); // 3.402823466e+
 
 int32_t saturate(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
 
-void copy_bytes(void *dst, const void *src, size_t n) {
-  auto *d = static_cast<unsigned char *>(dst);
-  auto *s = static_cast<const unsigned char *>(src);
-  for (size_t i = 0; i < n; ++i) d[i] = s[i];
+void copy_text(char *dst, const char *src, int64_t n) {
+  for (int64_t i = 0; i < n; ++i) dst[i] = src[i];
 }
 
 bool in_float_range(double v) {
@@ -57,7 +55,7 @@ void expand_compact(char *buffer, FormatSpec &w) {
   char prefix = buffer[0];
   char text[kCompactLimit];
   int written = w.headLen + w.tailLen;
-  copy_bytes(text, buffer + 1, size_t(written));
+  copy_text(text, buffer + 1, written);
   int64_t width = int64_t(w.width) - all;
   w.width = saturate(width);
   int64_t at = 0;
@@ -67,10 +65,10 @@ void expand_compact(char *buffer, FormatSpec &w) {
   if (!left && w.fill == ' ') put(' ', width);
   if (w.prefixLen > 0) buffer[at++] = prefix;
   put('0', w.leadZeros);
-  copy_bytes(buffer + at, text, size_t(w.headLen));
+  copy_text(buffer + at, text, w.headLen);
   at += w.headLen;
   put('0', w.headZeros);
-  copy_bytes(buffer + at, text + w.headLen, size_t(w.tailLen));
+  copy_text(buffer + at, text + w.headLen, w.tailLen);
   at += w.tailLen;
   put('0', w.tailZeros);
   if (left) put(' ', width);
@@ -94,9 +92,8 @@ char *_EFG_Format(char *buffer, char **args, FormatSpec *spec) {
   FormatSpec work;
   FormatSpec &s = compact ? work : *spec;
   if (compact) {
-    auto *bytes = reinterpret_cast<unsigned char *>(&work);
-    for (size_t i = 0; i < sizeof work; ++i) bytes[i] = 0;
-    copy_bytes(&work, spec, FORMAT_SPEC_COMPACT_SIZE);
+    work = FormatSpec{};
+    __builtin_memcpy(&work, spec, FORMAT_SPEC_COMPACT_SIZE);
     work.flagsWord = work.flagsByte;
   }
 
@@ -120,7 +117,7 @@ char *_EFG_Format(char *buffer, char **args, FormatSpec *spec) {
   if (s.flagsWord & SPEC_ALT) rq.flags |= KEEP_POINT;
 
   double value;
-  copy_bytes(&value, *args, sizeof value);
+  __builtin_memcpy(&value, *args, sizeof value);
   *args += sizeof value;
   LongDouble x = ext::widen(value);
   if (precision == -1) precision = 6;
@@ -143,7 +140,7 @@ char *_EFG_Format(char *buffer, char **args, FormatSpec *spec) {
   }
   expand_compact(buffer, work);
   work.flagsByte = uint8_t(work.flagsWord);
-  copy_bytes(spec, &work, FORMAT_SPEC_COMPACT_SIZE);
+  __builtin_memcpy(spec, &work, FORMAT_SPEC_COMPACT_SIZE);
   spec->flagsByte = 0;
   spec->precision = 0;
   return buffer;

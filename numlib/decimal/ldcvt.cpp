@@ -206,8 +206,7 @@ void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
         E = 0;
       } else if (below_1e16) {
         // Below 10^16 the first chunk comes from one division, without scaling.
-        chunk = uint32_t(ext::trunc_quotient(x, kTen8));
-        x = ext::sub(x, ext::mul(ext::from_int(int32_t(chunk)), kTen8));
+        chunk = uint32_t(ext::split_chunk(x, kTen8));
         E = 8;
         pending = true;
       } else {

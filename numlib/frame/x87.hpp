@@ -243,6 +243,15 @@ inline int fist32_chop(ld x) {
 // earlier control-word change nor end after a later one.
 inline void pin(ld &x) { __asm__ volatile("" : "+m"(x)); }
 
+// Stores x as a 32-bit integer rounded by the current rounding control, without touching the
+// control word (the integer indefinite 0x80000000 when it does not fit, invalid masked). Does
+// not pop.
+inline int fist32(ld x) {
+  int r;
+  __asm__ volatile("fistl %0" : "=m"(r) : "t"(x));
+  return r;
+}
+
 // The divider-flaw rule: while __chipbug bit 0 is set, divisions, partial remainders, partial
 // tangents and partial arc tangents go through the companion's flaw-safe forms.
 inline bool flawed() { return (__chipbug & 1) != 0; }

@@ -254,11 +254,13 @@ struct ComplexFunction {
 };
 const ComplexFunction kComplex[] = {
     {"IF@CDABS", call_cdabs, oracle_abs},         {"IF@CDSQRT", call_c16_1, oracle_sqrt},
+    {"IF@CDEXP", call_c16_1, oracle_exp},         {"IF@CDLOG", call_c16_1, oracle_log},
+    {"IF@CDSIN", call_c16_1, oracle_trig<false>}, {"IF@CDCOS", call_c16_1, oracle_trig<true>},
     {"IF@C16Mul", call_c16_2, oracle_mul<false>}, {"IF@C16Div", call_c16_2, oracle_div<false>},
     {"IF@C8Mul", call_c8_2, oracle_mul<true>},    {"IF@C8Div", call_c8_2, oracle_div<true>},
+    {"IF@C16Pow", call_c16_2, oracle_pow<false>}, {"IF@C8Pow", call_c8_2, oracle_pow<true>},
     {"IF@C16PowI", call_c16_i, oracle_powi},
 };
-
 
 #define ENV Measure::envelope
 #define ULP Measure::ulp
@@ -285,6 +287,20 @@ const RealRow kRealRows[] = {
     {"jn", 20, "calls", "upward", {20.0, 200.0}, ENV, 120},
     {"jn", 50, "calls", "downward, before the first zero", {1e-3, 50.0}, ULP, 80},
     {"jn", 50, "calls", "upward", {50.0, 500.0}, ENV, 360},
+    {"y0", 0, "calls", "before the first zero", {1e-300, 0.85}, ULP, 10},
+    {"y0", 0, "calls", "rational branch", {0.85, 8.0}, ENV, 600},
+    {"y0", 0, "calls", "asymptotic", {8.0, 1e3}, ENV, 420},
+    {"y0", 0, "calls", "large", {1e3, 1e8}, ENV, 1e+08},
+    {"y1", 0, "calls", "before the first zero", {1e-300, 2.1}, ULP, 9},
+    {"y1", 0, "calls", "rational branch", {2.1, 8.0}, ENV, 900},
+    {"y1", 0, "calls", "asymptotic", {8.0, 1e3}, ENV, 280},
+    {"y1", 0, "calls", "large", {1e3, 1e8}, ENV, 1e+08},
+    {"yn", 2, "calls", "before the first zero", {1e-3, 3.0}, ULP, 25},
+    {"yn", 2, "calls", "oscillating", {3.0, 30.0}, ENV, 720},
+    {"yn", 5, "calls", "before the first zero", {1e-2, 6.0}, ULP, 220},
+    {"yn", 5, "calls", "oscillating", {6.0, 60.0}, ENV, 750},
+    {"yn", 20, "calls", "before the first zero", {1.0, 22.0}, ULP, 580},
+    {"yn", 20, "calls", "oscillating", {22.0, 200.0}, ENV, 120},
     {"j0", 0, "fpu", "near zero", {1e-300, 1.0}, ULP, 2},
     {"j0", 0, "fpu", "rational branch", {0.0, 8.0}, ENV, 70},
     {"j0", 0, "fpu", "asymptotic", {8.0, 1e3}, ENV, 5},
@@ -302,9 +318,26 @@ const RealRow kRealRows[] = {
     {"jn", 20, "fpu", "upward", {20.0, 200.0}, ENV, 7},
     {"jn", 50, "fpu", "downward, before the first zero", {1e-3, 50.0}, ULP, 1},
     {"jn", 50, "fpu", "upward", {50.0, 500.0}, ENV, 7},
+    {"y0", 0, "fpu", "before the first zero", {1e-300, 0.85}, ULP, 11},
+    {"y0", 0, "fpu", "rational branch", {0.85, 8.0}, ENV, 60},
+    {"y0", 0, "fpu", "asymptotic", {8.0, 1e3}, ENV, 5},
+    {"y0", 0, "fpu", "large", {1e3, 1e8}, ENV, 20000},
+    {"y1", 0, "fpu", "before the first zero", {1e-300, 2.1}, ULP, 13},
+    {"y1", 0, "fpu", "rational branch", {2.1, 8.0}, ENV, 270},
+    {"y1", 0, "fpu", "asymptotic", {8.0, 1e3}, ENV, 4},
+    {"y1", 0, "fpu", "large", {1e3, 1e8}, ENV, 50000},
+    {"yn", 2, "fpu", "before the first zero", {1e-3, 3.0}, ULP, 16},
+    {"yn", 2, "fpu", "oscillating", {3.0, 30.0}, ENV, 90},
+    {"yn", 5, "fpu", "before the first zero", {1e-2, 6.0}, ULP, 55},
+    {"yn", 5, "fpu", "oscillating", {6.0, 60.0}, ENV, 45},
+    {"yn", 20, "fpu", "before the first zero", {1.0, 22.0}, ULP, 170},
+    {"yn", 20, "fpu", "oscillating", {22.0, 200.0}, ENV, 6},
 };
 // Bounds in units of 2^-53 (2^-24 for the single kind) of the result's norm. The integer power
-// rounds once per product, about log2(n) squarings and as many multiplications.
+// rounds once per product, about log2(n) squarings and as many multiplications. The complex
+// power's exponential magnifies the rounding of u*L - v*theta by its size (L near 400 for bases
+// near 1e180). In the calls builds the sine takes sinh of small imaginary parts as the
+// hyperbolic family gives it (some 170 ulp off near 4e-3).
 const ComplexRow kComplexRows[] = {
     {"IF@CDABS", "calls", "moderate", {-1e3, 1e3}, {-1e3, 1e3}, kNone, kNone, 0, false, 3.5},
     {"IF@CDABS", "calls", "large", {1e150, 1e308}, {-1e308, -1e150}, kNone, kNone, 0, false, 3.5},
@@ -320,6 +353,16 @@ const ComplexRow kComplexRows[] = {
     {"IF@C16PowI", "calls", "n = 7", {-2, 2}, {-2, 2}, kNone, kNone, 7, false, 11},
     {"IF@C16PowI", "calls", "n = -5", {-2, 2}, {-2, 2}, kNone, kNone, -5, false, 18},
     {"IF@C16PowI", "calls", "n = 100", {-1.2, 1.2}, {-1.2, 1.2}, kNone, kNone, 100, false, 160},
+    {"IF@CDEXP", "calls", "moderate", {-700, 700}, {-100, 100}, kNone, kNone, 0, false, 3.5},
+    {"IF@CDLOG", "calls", "moderate", {-1e3, 1e3}, {-1e3, 1e3}, kNone, kNone, 0, false, 1.5},
+    {"IF@CDLOG", "calls", "square sum overflows", {1e160, 1e308}, {1e160, 1e308}, kNone, kNone, 0, false, 1.5},
+    {"IF@CDLOG", "calls", "square sum underflows", {1e-300, 1e-160}, {-1e-160, -1e-300}, kNone, kNone, 0, false, 1.5},
+    {"IF@CDSIN", "calls", "moderate", {-100, 100}, {-20, 20}, kNone, kNone, 0, false, 60},
+    {"IF@CDCOS", "calls", "moderate", {-100, 100}, {-20, 20}, kNone, kNone, 0, false, 14},
+    {"IF@C16Pow", "calls", "moderate", {-10, 10}, {-10, 10}, {-3, 3}, {-3, 3}, 0, false, 40},
+    {"IF@C16Pow", "calls", "square sum out of range", {1e160, 1e200}, {1e160, 1e200}, {0.5, 1}, {-0.1, 0.1}, 0, false, 1000},
+    {"IF@C8Pow", "calls", "moderate", {-10, 10}, {-10, 10}, {-3, 3}, {-3, 3}, 0, true, 40},
+    {"IF@C8Pow", "calls", "square sum out of range", {1e-30, 1e-20}, {1e-30, 1e-20}, {0.5, 1}, {-0.1, 0.1}, 0, true, 220},
     {"IF@CDABS", "fpu", "moderate", {-1e3, 1e3}, {-1e3, 1e3}, kNone, kNone, 0, false, 1.5},
     {"IF@CDABS", "fpu", "large", {1e150, 1e308}, {-1e308, -1e150}, kNone, kNone, 0, false, 1.5},
     {"IF@CDABS", "fpu", "small", {1e-300, 1e-150}, {1e-300, 1e-150}, kNone, kNone, 0, false, 1.5},
@@ -334,6 +377,16 @@ const ComplexRow kComplexRows[] = {
     {"IF@C16PowI", "fpu", "n = 7", {-2, 2}, {-2, 2}, kNone, kNone, 7, false, 7},
     {"IF@C16PowI", "fpu", "n = -5", {-2, 2}, {-2, 2}, kNone, kNone, -5, false, 11},
     {"IF@C16PowI", "fpu", "n = 100", {-1.2, 1.2}, {-1.2, 1.2}, kNone, kNone, 100, false, 120},
+    {"IF@CDEXP", "fpu", "moderate", {-700, 700}, {-100, 100}, kNone, kNone, 0, false, 2},
+    {"IF@CDLOG", "fpu", "moderate", {-1e3, 1e3}, {-1e3, 1e3}, kNone, kNone, 0, false, 1.5},
+    {"IF@CDLOG", "fpu", "square sum overflows", {1e160, 1e308}, {1e160, 1e308}, kNone, kNone, 0, false, 1.5},
+    {"IF@CDLOG", "fpu", "square sum underflows", {1e-300, 1e-160}, {-1e-160, -1e-300}, kNone, kNone, 0, false, 1.5},
+    {"IF@CDSIN", "fpu", "moderate", {-100, 100}, {-20, 20}, kNone, kNone, 0, false, 1.5},
+    {"IF@CDCOS", "fpu", "moderate", {-100, 100}, {-20, 20}, kNone, kNone, 0, false, 1.5},
+    {"IF@C16Pow", "fpu", "moderate", {-10, 10}, {-10, 10}, {-3, 3}, {-3, 3}, 0, false, 13},
+    {"IF@C16Pow", "fpu", "square sum out of range", {1e160, 1e200}, {1e160, 1e200}, {0.5, 1}, {-0.1, 0.1}, 0, false, 4},
+    {"IF@C8Pow", "fpu", "moderate", {-10, 10}, {-10, 10}, {-3, 3}, {-3, 3}, 0, true, 13},
+    {"IF@C8Pow", "fpu", "square sum out of range", {1e-30, 1e-20}, {1e-30, 1e-20}, {0.5, 1}, {-0.1, 0.1}, 0, true, 4},
 };
 #undef ENV
 #undef ULP
