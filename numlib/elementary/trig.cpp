@@ -16,13 +16,43 @@ namespace {
 namespace x87 = numlib::x87;
 using x87::ld;
 
-// Repeats the partial remainder of x by m until the coprocessor reports it complete (C2
-// clear) and returns the status word of the last step, which carries the quotient's low bits.
-unsigned reduce(ld &x, ld m) {
-  unsigned sw;
+#define NUMLIB_INLINE inline __attribute__((always_inline))
+
+// The remainder of x by m from repeated partial remainders, until the coprocessor reports the
+// reduction complete (C2 clear); sw is the status word of the last step, which carries the
+// quotient's low bits. The flaw-safe forms take their operand in memory; they live out of
+// line, so that x stays on the register stack in the unflawed loop.
+__attribute__((noinline)) ld reduce_flaw_safe(ld x, ld m, unsigned &sw) {
   do x = x87::prem(x, m, sw);
   while (sw & x87::C2);
-  return sw;
+  return x;
+}
+NUMLIB_INLINE ld reduce(ld x, ld m, unsigned &sw) {
+  if (x87::flawed()) return reduce_flaw_safe(x, m, sw);
+  do x = x87::fprem(x, m, sw);
+  while (sw & x87::C2);
+  return x;
+}
+
+// The partial tangent's pair (Y, X) of an operand below 2^63, through __fptan_chk while the
+// flaw flag is set.
+struct Pair {
+  ld y, one;
+};
+__attribute__((noinline)) Pair partial_tangent_flaw_safe(ld x) {
+  Pair p;
+  unsigned sw;
+  x87::ptan(x, p.y, p.one, sw);
+  return p;
+}
+NUMLIB_INLINE void partial_tangent(ld x, ld &y, ld &one) {
+  if (x87::flawed()) {
+    const Pair p = partial_tangent_flaw_safe(x);
+    y = p.y;
+    one = p.one;
+  } else {
+    x87::fptan(x, y, one);
+  }
 }
 
 } // namespace
@@ -110,13 +140,14 @@ double numlib::__trig_core(double x, int kind) {
 // partial tangent's pair (Y, X) over its length, so a coprocessor that returns (tan r, 1) and
 // one that returns another pair of the same ratio agree. The cosine is even, the sine odd.
 namespace {
-double sincos87(double x, int s) {
+NUMLIB_INLINE double sincos87(double x, int s) {
   ld a = x;
   if (a < 0.0L) { // -0.0 is not negative
     a = -a;
     if (s == 0) s = 4;
   }
-  const unsigned sw = reduce(a, kPiOver4x);
+  unsigned sw;
+  a = reduce(a, kPiOver4x, sw);
   int o = 0;
   if (sw & x87::C1) {
     o = 1;
@@ -125,8 +156,7 @@ double sincos87(double x, int s) {
   if (sw & x87::C3) o += 2;
   if (sw & x87::C0) o += 4;
   ld y, xx;
-  unsigned tsw;
-  x87::ptan(a, y, xx, tsw);
+  partial_tangent(a, y, xx);
   ld h = x87::fsqrt(xx * xx + y * y);
   o = (o + s) & 7;
   if (o >= 4) h = -h;
@@ -149,7 +179,8 @@ extern "C" double __tan87(double x) {
     a = -a;
     negate = true;
   }
-  reduce(a, x87::fldpi());
+  unsigned sw;
+  a = reduce(a, x87::fldpi(), sw);
   if (a > kPiOver2x) {
     a = a - kPiOver2x;
     cotangent = !cotangent;
@@ -160,8 +191,7 @@ extern "C" double __tan87(double x) {
     cotangent = !cotangent;
   }
   ld y, xx;
-  unsigned sw;
-  x87::ptan(a, y, xx, sw);
+  partial_tangent(a, y, xx);
   // After the partial tangent ST(0) = X and ST(1) = Y: selector 15 gives X/Y, 13 gives Y/X.
   ld t = cotangent ? x87::divide(15, xx, y) : x87::divide(13, xx, y);
   if (negate) t = -t;
@@ -181,63 +211,69 @@ namespace {
 // 2*pi extended (pi rounded to 64 bits, doubled): the modulus of the out-of-range retry.
 constexpr ld kTwoPix = x87::extended(false, 0x4001, 0xC90FDAA22168C235ull);
 
-// The instructions leave |x| >= 2^63 unreduced (C2 set): reduce by 2*pi first and retry.
-ld in_range(ld x) {
-  reduce(x, kTwoPix);
-  return x;
+// The instructions leave |x| >= 2^63 unreduced and set C2; the retry reduces by 2*pi and runs
+// them again. Below 2^63 (the one case in which C2 stays clear for a finite operand) the
+// instruction runs alone, without a status word to wait for; infinities and NaNs take the
+// retry, whose remainder is the NaN the instruction would give.
+constexpr ld kInRange = 0x1p63L; // 9.223372036854775808e18: the instructions' operand limit
+
+NUMLIB_INLINE bool in_range(ld x) { return x87::fabs(x) < kInRange; }
+NUMLIB_INLINE ld reduced(ld x) {
+  unsigned sw;
+  return reduce(x, kTwoPix, sw);
 }
 
-ld partial_tangent(ld x, ld &one) {
+// The cores, inline in the intrinsics and in the C and 80-bit entries alike, so that a value
+// does not pass through memory (an 80-bit store and reload) on its way to the instruction.
+NUMLIB_INLINE ld sine(ld x) { return x87::fsin(in_range(x) ? x : reduced(x)); }
+NUMLIB_INLINE ld cosine(ld x) { return x87::fcos(in_range(x) ? x : reduced(x)); }
+// Beyond 2^63 the partial tangent would leave the operand as it is; it is reduced by the same
+// 2*pi as the sine and cosine instead, so the tangent stays finite and agrees with their quotient.
+NUMLIB_INLINE ld tangent(ld x, ld &one) {
   ld y;
-  unsigned sw;
-  x87::ptan(x, y, one, sw);
-  if (sw & x87::C2) x87::ptan(in_range(x), y, one, sw);
+  partial_tangent(in_range(x) ? x : reduced(x), y, one);
   return y;
+}
+NUMLIB_INLINE ld tangent(ld x) {
+  ld one;
+  return tangent(x, one);
 }
 } // namespace
 
 // The sine and cosine instructions, with the retry modulo 2*pi for |x| >= 2^63.
-extern "C" ld IF_DSIN(ld x) {
-  unsigned sw;
-  ld s = x87::fsin(x, sw);
-  if (sw & x87::C2) s = x87::fsin(in_range(x), sw);
-  return s;
-}
-extern "C" ld IF_DCOS(ld x) {
-  unsigned sw;
-  ld c = x87::fcos(x, sw);
-  if (sw & x87::C2) c = x87::fcos(in_range(x), sw);
-  return c;
-}
+extern "C" ld IF_DSIN(ld x) { return sine(x); }
+extern "C" ld IF_DCOS(ld x) { return cosine(x); }
 
-// The partial tangent, its 1.0 discarded. Beyond 2^63 the instruction leaves the operand as
-// it is; it is reduced by the same 2*pi as the sine and cosine instead, so the tangent stays
-// finite and agrees with their quotient.
-extern "C" ld IF_DTAN(ld x) {
-  ld one;
-  return partial_tangent(x, one);
-}
+// The partial tangent, its 1.0 discarded.
+extern "C" ld IF_DTAN(ld x) { return tangent(x); }
 
 // 1.0 over the partial tangent (selector 15: ST(0) = 1.0 divided by ST(1) = tan). A zero
 // tangent divides by zero on the coprocessor, as the instruction does, with nothing reported.
 extern "C" ld IF_DCOTAN(ld x) {
   ld one;
-  ld t = partial_tangent(x, one);
+  ld t = tangent(x, one);
   return x87::divide(15, one, t);
 }
 
-extern "C" double _sinl(LongDouble x) { return static_cast<double>(IF_DSIN(x87::load(x))); }
-extern "C" double _cosl(LongDouble x) { return static_cast<double>(IF_DCOS(x87::load(x))); }
-extern "C" double _tanl(LongDouble x) { return static_cast<double>(IF_DTAN(x87::load(x))); }
+// The C entries: the double loaded, the routine's computation, the result rounded to double.
+extern "C" double sin(double x) { return static_cast<double>(sine(x)); }
+extern "C" double cos(double x) { return static_cast<double>(cosine(x)); }
+extern "C" double tan(double x) { return static_cast<double>(tangent(x)); }
 
-extern "C" void _GR_sin(float *p) { *p = static_cast<float>(IF_DSIN(*p)); }
-extern "C" void _GR_cos(float *p) { *p = static_cast<float>(IF_DCOS(*p)); }
+extern "C" double _sinl(LongDouble x) { return static_cast<double>(sine(x87::load(x))); }
+extern "C" double _cosl(LongDouble x) { return static_cast<double>(cosine(x87::load(x))); }
+extern "C" double _tanl(LongDouble x) { return static_cast<double>(tangent(x87::load(x))); }
+
+extern "C" void _GR_sin(float *p) { *p = static_cast<float>(sine(*p)); }
+extern "C" void _GR_cos(float *p) { *p = static_cast<float>(cosine(*p)); }
 
 #endif
 
+#if defined(NUMLIB_CALLS_BUILD)
 NUMLIB_C_ENTRY1(sin, IF_DSIN)
 NUMLIB_C_ENTRY1(cos, IF_DCOS)
 NUMLIB_C_ENTRY1(tan, IF_DTAN)
+#endif
 NUMLIB_SINGLE_INTRINSIC1(IF_SIN, IF_DSIN)
 NUMLIB_SINGLE_INTRINSIC1(IF_COS, IF_DCOS)
 NUMLIB_SINGLE_INTRINSIC1(IF_TAN, IF_DTAN)

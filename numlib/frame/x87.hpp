@@ -116,6 +116,22 @@ inline ld fcos(ld x, unsigned &sw) {
   sw = s;
   return x;
 }
+// For operands known to be in range (|x| < 2^63): no status word is read, so nothing waits on
+// the instruction's completion but its result.
+inline ld fsin(ld x) {
+  __asm__("fsin" : "+t"(x));
+  return x;
+}
+inline ld fcos(ld x) {
+  __asm__("fcos" : "+t"(x));
+  return x;
+}
+inline void fptan(ld x, ld &y, ld &one) {
+  ld top, below;
+  __asm__("fptan" : "=t"(top), "=u"(below) : "0"(x));
+  y = below;
+  one = top;
+}
 // On return s and c; with C2 set (argument out of range) both are x, unreduced. The
 // instruction pushes nothing then, so a copy is pushed to keep the stack as the compiler expects.
 inline void fsincos(ld x, ld &s, ld &c, unsigned &sw) {

@@ -1,0 +1,190 @@
+// Sine, cosine, tangent and the inverse trigonometric functions of each build and path beside
+// the C library's function on the same arguments in the same run, and the coprocessor routines
+// beside bare x87 sequences: the one instruction (fsin, fcos, fptan, fpatan) and the routine's
+// own instructions without the call, the flag tests and the flaw rule. Each iteration evaluates
+// one argument of a seeded table of 1024.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fuzz/support.hpp"
+
+namespace {
+
+constexpr int kTable = 1024;
+
+std::vector<double> table(double lo, double hi, unsigned seed) {
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> u(lo, hi);
+  std::vector<double> v(kTable);
+  for (double &x : v) x = u(rng);
+  return v;
+}
+const std::vector<double> &angles() { // the software path reduces these without a loss report
+  static std::vector<double> v = table(-10.0, 10.0, 11);
+  return v;
+}
+const std::vector<double> &unit() {
+  static std::vector<double> v = table(-1.0, 1.0, 12);
+  return v;
+}
+const std::vector<double> &others() {
+  static std::vector<double> v = table(-10.0, 10.0, 13);
+  return v;
+}
+
+struct Variant {
+  const char *library, *rtcore, *path;
+  bool coprocessor;
+};
+const Variant kVariants[] = {
+    {"numcall_stack", "rtcore_stack", "coprocessor", true},
+    {"numcall_stack", "rtcore_stack", "software", false},
+    {"numfpu_stack", "rtcore_stack", "coprocessor", true},
+};
+
+void set_path(const Variant &v) { *fz::fn<unsigned char>(v.rtcore, "__real87") = v.coprocessor ? 1 : 0; }
+
+template <class F> void loop1(benchmark::State &state, const std::vector<double> &x, F f) {
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(f(x[i]));
+    i = (i + 1) & (kTable - 1);
+  }
+}
+template <class F> void loop2(benchmark::State &state, F f) {
+  const std::vector<double> &y = angles(), &x = others();
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(f(y[i], x[i]));
+    i = (i + 1) & (kTable - 1);
+  }
+}
+
+// The bare sequences (the bench's own asm: the frame's wrappers declare the companion's names,
+// which clash with <cstdio>). Load, the instruction(s), store as double.
+__attribute__((noinline)) double bare_fsin(double x) {
+  long double v = x;
+  __asm__("fsin" : "+t"(v));
+  return static_cast<double>(v);
+}
+__attribute__((noinline)) double bare_fcos(double x) {
+  long double v = x;
+  __asm__("fcos" : "+t"(v));
+  return static_cast<double>(v);
+}
+__attribute__((noinline)) double bare_fptan(double x) {
+  long double v = x;
+  __asm__("fptan\n\tfstp %%st(0)" : "+t"(v));
+  return static_cast<double>(v);
+}
+__attribute__((noinline)) double bare_fpatan(double x) {
+  long double y = x, one = 1.0L, r;
+  __asm__("fpatan" : "=t"(r) : "0"(one), "u"(y) : "st(1)");
+  return static_cast<double>(r);
+}
+// The sequence __sin87 is made of: fprem by pi/4 until complete, the octant fold, fptan, the
+// length of the pair and one division.
+__attribute__((noinline)) double bare_sin87_sequence(double x) {
+  const long double pio4 = 0.78539816339744830961566084581987572L;
+  long double a = x < 0 ? -x : x, y, one;
+  unsigned short sw;
+  do __asm__("fprem\n\tfnstsw %1" : "+t"(a), "=m"(sw) : "u"(pio4));
+  while (sw & 0x400);
+  if (sw & 0x200) a = pio4 - a;
+  __asm__("fptan" : "=t"(one), "=u"(y) : "0"(a));
+  long double h = one * one + y * y;
+  __asm__("fsqrt" : "+t"(h));
+  return static_cast<double>(((sw & 0x4000) ? one : y) / h);
+}
+// The sequence __tan87 is made of: fprem by pi until complete, two folds, fptan, one division.
+__attribute__((noinline)) double bare_tan87_sequence(double x) {
+  long double pi, a = x < 0 ? -x : x, y, one;
+  __asm__("fldpi" : "=t"(pi));
+  unsigned short sw;
+  do __asm__("fprem\n\tfnstsw %1" : "+t"(a), "=m"(sw) : "u"(pi));
+  while (sw & 0x400);
+  const long double pio2 = pi / 2, pio4 = pi / 4;
+  bool cot = false;
+  if (a > pio2) {
+    a -= pio2;
+    cot = true;
+  }
+  if (a > pio4) {
+    a = pio2 - a;
+    cot = !cot;
+  }
+  __asm__("fptan" : "=t"(one), "=u"(y) : "0"(a));
+  return static_cast<double>(cot ? one / y : y / one);
+}
+
+using D1 = double(double);
+using D2 = double(double, double);
+
+void register_all() {
+  struct Glibc {
+    const char *name;
+    double (*f)(double);
+    const std::vector<double> &(*args)();
+  } glibc[] = {{"sin", [](double x) { return std::sin(x); }, angles},
+               {"cos", [](double x) { return std::cos(x); }, angles},
+               {"tan", [](double x) { return std::tan(x); }, angles},
+               {"atan", [](double x) { return std::atan(x); }, angles},
+               {"asin", [](double x) { return std::asin(x); }, unit},
+               {"acos", [](double x) { return std::acos(x); }, unit}};
+  for (const Glibc &g : glibc) {
+    double (*volatile hidden)(double) = g.f;
+    double (*f)(double) = hidden;
+    benchmark::RegisterBenchmark((std::string("glibc/") + g.name).c_str(),
+                                 [=](benchmark::State &s) { loop1(s, g.args(), f); });
+  }
+  benchmark::RegisterBenchmark("glibc/atan2", [](benchmark::State &s) {
+    loop2(s, [](double y, double x) { return std::atan2(y, x); });
+  });
+  // Through a pointer the compiler cannot see through, as the library's entries are called.
+  struct Bare {
+    const char *name;
+    D1 *f;
+  } bare[] = {{"x87/fsin", bare_fsin},           {"x87/fcos", bare_fcos},
+              {"x87/fptan", bare_fptan},         {"x87/fpatan", bare_fpatan},
+              {"x87/sin87-sequence", bare_sin87_sequence}, {"x87/tan87-sequence", bare_tan87_sequence}};
+  for (const Bare &b : bare) {
+    D1 *volatile hidden = b.f;
+    D1 *f = hidden;
+    benchmark::RegisterBenchmark(b.name, [=](benchmark::State &s) { loop1(s, angles(), f); });
+  }
+  for (const char *name : {"__sin87", "__cos87", "__tan87", "__atan87"}) {
+    D1 *f = fz::fn<D1>("numcall_stack", name);
+    benchmark::RegisterBenchmark((std::string(name) + "/numcall_stack").c_str(),
+                                 [=](benchmark::State &s) { loop1(s, angles(), f); });
+  }
+  for (const Variant &v : kVariants) {
+    const std::string tag = std::string("/") + v.library + "/" + v.path;
+    for (const Glibc &g : glibc) {
+      D1 *f = fz::fn<D1>(v.library, g.name);
+      benchmark::RegisterBenchmark((g.name + tag).c_str(), [=](benchmark::State &s) {
+        set_path(v);
+        loop1(s, g.args(), f);
+      });
+    }
+    D2 *atan2_ = fz::fn<D2>(v.library, "atan2");
+    benchmark::RegisterBenchmark(("atan2" + tag).c_str(), [=](benchmark::State &s) {
+      set_path(v);
+      loop2(s, atan2_);
+    });
+  }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  register_all();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
