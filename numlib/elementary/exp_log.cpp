@@ -4,6 +4,7 @@
 // caller's store.
 #include "numlib/elementary/exp_log.hpp"
 
+#include "numlib/elementary/exp_kernel.hpp"
 #include "numlib/elementary/exp_log_tables.hpp"
 #include "numlib/elementary/poly.hpp"
 #include "numlib/elementary/rounding.hpp"
@@ -26,15 +27,30 @@ using ld = long double;
 // A NaN argument is left open by the algorithms: it comes back (quieted), unreported.
 inline double quiet(double x) { return (CallDouble(x) + CallDouble(x)).v; }
 
+// The integral part of a non-negative a below 2^31, truncated, and as an int: bit-level work
+// (the fraction bits cleared), so that the split costs one exact subtraction and no calls of
+// modf and the conversion.
+double integral_part(double a, int &n) {
+  int e = bits::exponent_field(a) - 1023;
+  if (e < 0) {
+    n = 0;
+    return 0.0;
+  }
+  uint64_t low = (uint64_t(1) << (52 - e)) - 1;
+  n = int(((bits::of(a) & 0x000FFFFFFFFFFFFFull) | 0x0010000000000000ull) >> (52 - e));
+  return bits::dbl(bits::of(a) & ~low);
+}
+
 // Software e^x for kExpTiny <= |x| <= kExpLimit. t = x log2(e) is split as n + k/16 + f with
 // n integral, k in 0..15 and 0 <= f < 1/16; 2^f comes from a rational form good to double
 // precision on that interval, 2^(k/16) from the table, 2^n from the exponent field (ldexp,
 // which flushes results below the normal range to +0).
 double exp_software(double x) {
   CallDouble t = CallDouble(x) * kLog2E;
-  double whole;
-  CallDouble f = modf(bits::abs(t.v), &whole);
-  int n = CallDouble(whole).to_int_trunc();
+  CallDouble mag = bits::abs(t.v);
+  int n;
+  CallDouble f = mag - integral_part(mag.v, n); // |t| <= 1025: exact
+
   if (bits::sign(t.v)) {
     // Floor of a negative t: one below the truncation unless t is integral.
     n = -n;
@@ -45,10 +61,9 @@ double exp_software(double x) {
   }
   int k = 0;
   if (!bits::is_zero(f.v)) {
-    double sixteenths;
-    double r = modf(ldexp(f.v, 4), &sixteenths);
-    k = CallDouble(sixteenths).to_int_trunc();
-    f = bits::is_zero(r) ? 0.0 : ldexp(r, -4);
+    CallDouble f16 = ldexp(f.v, 4);
+    CallDouble r = f16 - integral_part(f16.v, k);
+    f = bits::is_zero(r.v) ? 0.0 : ldexp(r.v, -4);
   }
   CallDouble g = f * f;
   CallDouble a = g + kExpA0;
@@ -124,9 +139,10 @@ extern "C" {
 // -kExpLimit, an OVERFLOW report above kExpLimit, then the coprocessor or software routine.
 double IF_DEXP(double x) {
   if (bits::is_nan(x)) return quiet(x);
-  CallDouble a = bits::abs(x);
-  if (a < kExpTiny) return 1.0;
-  if (a > kExpLimit) {
+  // Magnitudes compare as their bit patterns: no call for the range tests.
+  uint64_t a = bits::of(bits::abs(x));
+  if (a < bits::of(kExpTiny)) return 1.0;
+  if (a > bits::of(kExpLimit)) {
     if (bits::sign(x)) return 0.0;
     return __math1err(M_OVERFLOW | V_HUGEVAL | FUNC_EXP, &x);
   }
@@ -182,31 +198,24 @@ NUMLIB_DOUBLE_INTRINSIC_TO_C1(IF_DLOG2, log2)
 
 #else
 
-// e^x at extended precision for -709.78... < x (0 at and below, and for a NaN): t = x log2(e)
-// rounded by the current rounding control to n, 2^(t - n) by f2xm1, scaled by 2^n.
-long double __at_DEXP1(long double x) {
-  if (!(x > static_cast<ld>(kDexpLow))) return 0.0L;
-  ld t = x * x87::fldl2e();
-  ld n = x87::frndint(t);
-  ld f = t - n;
-  return x87::fscale(x87::f2xm1(f) + 1.0L, n);
-}
+// e^x without an overflow test (the kernel: +0 at and below -709.78... and for a NaN).
+long double __at_DEXP1(long double x) { return exp_extended(x); }
 
-// __at_DEXP1 with the overflow test above 709.78...: the report is made under the caller's
+// The kernel with the overflow test above 709.78...: the report is made under the caller's
 // function index, except for pow, which reports for itself and gets its argument back.
 int __at_DEXP(long double *value, unsigned func) {
   ld x = *value;
-  if (x > static_cast<ld>(kDexpHigh)) {
+  if (exp_overflows(x)) {
     if ((func & FUNC_MASK) != FUNC_POW) *value = __math87_err(x87::store_double(x), static_cast<unsigned char>(func));
     return 1;
   }
-  *value = __at_DEXP1(x);
+  *value = exp_extended(x);
   return 0;
 }
 
 long double IF_DEXP(long double x) {
-  __at_DEXP(&x, FUNC_EXP);
-  return x;
+  if (exp_overflows(x)) return __math87_err(x87::store_double(x), FUNC_EXP);
+  return exp_extended(x);
 }
 
 long double IF_DLOG(long double x) { return log_routine(x, FUNC_LOG); }

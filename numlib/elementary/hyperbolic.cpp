@@ -4,6 +4,7 @@
 // x). NaN arguments, left open, come back as a NaN without a report.
 #include "numlib/elementary/hyperbolic.hpp"
 
+#include "numlib/elementary/exp_kernel.hpp"
 #include "numlib/elementary/exp_log.hpp"
 #include "numlib/elementary/hyperbolic_tables.hpp"
 #include "numlib/elementary/rounding.hpp"
@@ -36,14 +37,10 @@ CallDouble log_of_sum(CallDouble a, CallDouble c) {
 #else
 
 inline ld ln(ld v) { return x87::fyl2x(v, x87::fldln2()); }
-inline bool sign_bit(ld x) { return bits::sign(x87::store_double(x)); }
+inline bool sign_bit(ld x) { return x < 0.0L || (x == 0.0L && bits::sign(x87::store_double(x))); }
 
-// e = e^a for 0 <= a <= kFpuLimit and its reciprocal (the divider-flaw rule applies).
-void exp_pair(ld a, unsigned func, ld &e, ld &reciprocal) {
-  e = a;
-  __at_DEXP(&e, func);
-  reciprocal = x87::divide(8, 1.0L, e);
-}
+// e^a for 0 <= a <= kFpuLimit (the exponential routine's overflow test is made by the caller).
+inline ld exp_of(ld a) { return numlib::exp_log::exp_extended(a); }
 
 #endif
 
@@ -128,9 +125,8 @@ long double IF_DCOSH(long double x) {
   ld a = x87::fabs(x);
   if (a < kFpuTiny) return 1.0L;
   if (a > kFpuLimit) return __math87_err(x87::store_double(x), FUNC_COSH);
-  ld e, r;
-  exp_pair(a, FUNC_COSH, e, r);
-  return (e + r) * kFpuHalf;
+  ld e = exp_of(a);
+  return (e + x87::divide(8, 1.0L, e)) * kFpuHalf;
 }
 
 long double IF_DSINH(long double x) {
@@ -138,9 +134,8 @@ long double IF_DSINH(long double x) {
   ld a = x87::fabs(x);
   if (a < kFpuTiny) return x;
   if (a > kFpuLimit) return __math87_err(x87::store_double(x), FUNC_SINH);
-  ld e, r;
-  exp_pair(a, FUNC_SINH, e, r);
-  ld s = (e - r) * kFpuHalf;
+  ld e = exp_of(a);
+  ld s = (e - x87::divide(8, 1.0L, e)) * kFpuHalf;
   return sign_bit(x) ? -s : s;
 }
 
@@ -150,7 +145,7 @@ long double IF_DTANH(long double x) {
   ld a = x87::fabs(x);
   if (a >= 64.0L) return sign_bit(x) ? -1.0L : 1.0L;
   if (a < kFpuTiny) return x;
-  ld e = __at_DEXP1(x);
+  ld e = numlib::exp_log::exp_extended(x);
   ld r = x87::divide(8, 1.0L, e);
   return x87::divide(13, e + r, e - r); // (e - r) / (e + r)
 }

@@ -4,6 +4,7 @@
 // multiply directly; the integer power wraps modulo 2^32.
 #include "numlib/elementary/pow.hpp"
 
+#include "numlib/elementary/exp_kernel.hpp"
 #include "numlib/elementary/exp_log.hpp"
 #include "numlib/elementary/exp_log_tables.hpp"
 #include "numlib/elementary/rounding.hpp"
@@ -178,7 +179,7 @@ double IF_PowRR(double x, double y) {
 // itself rounded), whose parity is the remainder of y by 2 (a reduction left incomplete, or the
 // invalid remainder of an infinity, counts as even). Integral exponents with 1 <= |y| < 65536 are
 // computed by binary powering of x itself (the sign comes with it); the others as e^t with
-// t = y ln|x| through __at_DEXP, negated for an odd parity. Overflow is reported by the sign of
+// t = y ln|x| through the exponential routine, negated for an odd parity. Overflow is reported by the sign of
 // the true result.
 long double IF_DPOW(long double x, long double y) {
   double xd = x87::store_double(x), yd = x87::store_double(y);
@@ -214,8 +215,9 @@ long double IF_DPOW(long double x, long double y) {
     return rd;
   }
   ld t = y * x87::fyl2x(x87::fabs(x), x87::fldln2());
-  ld r = t;
-  if (__at_DEXP(&r, FUNC_POW)) return report2(pow_overflow(odd), xd, x87::store_double(t));
+  // The exponential routine with FUNC_POW: on overflow pow reports for itself, with t.
+  if (numlib::exp_log::exp_overflows(t)) return report2(pow_overflow(odd), xd, x87::store_double(t));
+  ld r = numlib::exp_log::exp_extended(t);
   if (odd) r = -r;
   return to_double(r);
 }
