@@ -24,8 +24,7 @@ using ld = long double;
 
 #if defined(NUMLIB_CALLS_BUILD)
 
-// A NaN argument is left open by the algorithms: it comes back (quieted), unreported.
-inline double quiet(double x) { return (CallDouble(x) + CallDouble(x)).v; }
+using numlib::quiet_nan;
 
 // The integral part of a non-negative a below 2^31, truncated, and as an int: bit-level work
 // (the fraction bits cleared), so that the split costs one exact subtraction and no calls of
@@ -109,7 +108,7 @@ bool log_special(double x, unsigned func, double *result) {
     return true;
   }
   if (!bits::is_finite(x)) {
-    *result = quiet(x);
+    *result = quiet_nan(x);
     return true;
   }
   return false;
@@ -138,7 +137,7 @@ extern "C" {
 // e^x: 1.0 below kExpTiny (e^x - 1 is under half an ulp of 1 there), +0.0 silently below
 // -kExpLimit, an OVERFLOW report above kExpLimit, then the coprocessor or software routine.
 double IF_DEXP(double x) {
-  if (bits::is_nan(x)) return quiet(x);
+  if (bits::is_nan(x)) return quiet_nan(x);
   // Magnitudes compare as their bit patterns: no call for the range tests.
   uint64_t a = bits::of(bits::abs(x));
   if (a < bits::of(kExpTiny)) return 1.0;

@@ -25,7 +25,7 @@ using ld = long double;
 
 #if defined(NUMLIB_CALLS_BUILD)
 
-inline double quiet(double x) { return (CallDouble(x) + CallDouble(x)).v; }
+using numlib::quiet_nan;
 
 // ln(a + sqrt(a^2 + c)) for a >= 1 (c = -1) or a >= 0 (c = 1); from kLarge on ln a + ln 2,
 // which is what the formula rounds to there, without the square that overflows above 2^512.
@@ -54,7 +54,7 @@ extern "C" {
 // (e + 1/e) / 2 with e = e^|x|. Even, so |x|: for x below about -708 e^x itself is below the
 // normal range (ldexp flushes it to 0), and its reciprocal would be infinite.
 double IF_DCOSH(double x) {
-  if (bits::is_nan(x)) return quiet(x);
+  if (bits::is_nan(x)) return quiet_nan(x);
   CallDouble a = IF_DFABS(x);
   if (a > kLimit) return __math1err(M_OVERFLOW | V_HUGEVAL | FUNC_COSH, &x);
   if (a <= kTiny) return 1.0;
@@ -65,7 +65,7 @@ double IF_DCOSH(double x) {
 // sinh: the reports of cosh signed by x, x itself at and below the small threshold, else
 // (e - 1/e) / 2 with e = e^|x| and the sign of x (odd, and sound for the same reason as cosh).
 double IF_DSINH(double x) {
-  if (bits::is_nan(x)) return quiet(x);
+  if (bits::is_nan(x)) return quiet_nan(x);
   CallDouble a = IF_DFABS(x);
   if (a > kLimit) {
     MathErrCode code = CallDouble(x) < 0.0 ? M_OVERFLOW | V_NEG_HUGEVAL | FUNC_SINH : M_OVERFLOW | V_HUGEVAL | FUNC_SINH;
@@ -80,7 +80,7 @@ double IF_DSINH(double x) {
 // tanh: +-1 from |x| = 64 on (no exponential), x at and below the small threshold, else
 // (1 - e) / (e + 1) with e = e^(-2x).
 double IF_DTANH(double x) {
-  if (bits::is_nan(x)) return quiet(x);
+  if (bits::is_nan(x)) return quiet_nan(x);
   CallDouble a = IF_DFABS(x);
   if (a >= kSaturate) return CallDouble(x) < 0.0 ? -1.0 : 1.0;
   if (a <= kTiny) return x;
@@ -90,7 +90,7 @@ double IF_DTANH(double x) {
 
 // acosh: DOMAIN (minus _HugeValue) below 1, else ln(x + sqrt(x^2 - 1)).
 double acosh(double x) {
-  if (bits::is_nan(x)) return quiet(x);
+  if (bits::is_nan(x)) return quiet_nan(x);
   if (CallDouble(x) < 1.0) return __math1err(M_DOMAIN | V_NEG_HUGEVAL | FUNC_ACOSH, &x);
   return log_of_sum(x, -1.0).v;
 }
@@ -98,14 +98,14 @@ double acosh(double x) {
 // asinh: ln(|x| + sqrt(x^2 + 1)) with the sign of x restored, so that negative arguments do
 // not cancel in x + sqrt(x^2 + 1). No reports.
 double asinh(double x) {
-  if (bits::is_nan(x)) return quiet(x);
+  if (bits::is_nan(x)) return quiet_nan(x);
   CallDouble r = log_of_sum(IF_DFABS(x), 1.0);
   return bits::sign(x) ? (-r).v : r.v;
 }
 
 // atanh: DOMAIN (minus _HugeValue) for |x| >= 1, +-1 included, else ln((1 + x) / (1 - x)) / 2.
 double atanh(double x) {
-  if (bits::is_nan(x)) return quiet(x);
+  if (bits::is_nan(x)) return quiet_nan(x);
   if (CallDouble(IF_DFABS(x)) >= 1.0) return __math1err(M_DOMAIN | V_NEG_HUGEVAL | FUNC_ATANH, &x);
   CallDouble q = (CallDouble(x) + 1.0) / (CallDouble(1.0) - x);
   return (CallDouble(IF_DLOG(q.v)) * kHalf).v;

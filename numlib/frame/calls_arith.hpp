@@ -80,6 +80,9 @@ struct CallFloat {
 
 inline CallFloat CallDouble::to_float() const { return __FDFS(v); }
 
+// A NaN argument that the algorithms leave open comes back quieted, through the companion's add.
+inline double quiet_nan(double x) { return (CallDouble(x) + CallDouble(x)).v; }
+
 // Widening and narrowing of the single-precision forms.
 inline double widen(float x) { return __FSFD(x); }
 inline float narrow(double x) { return __FDFS(x); }
