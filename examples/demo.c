@@ -25,7 +25,37 @@ void rtcore_bind_float_hooks(char *(*(*get_efg_format)(void))(char *, char **, s
 int rtcore_printf(const char *fmt, ...);
 int rtcore_sscanf(const char *text, const char *fmt, ...);
 
+/* Functions, bound by their C names in numcall_stack.dll. */
+double sqrt(double), exp(double), log(double), sin(double), atan2(double, double), pow(double, double);
+double sinh(double), hypot(double, double), j0(double), yn(int, double), strtod(const char *, char **);
+char *ecvt(double value, int ndigits, int *decpt, int *sign);
+typedef struct { double re, im; } complex16;
+complex16 *IF_C16Div(complex16 *result, complex16 u, complex16 v) __asm__("_IF@C16Div");
+complex16 *IF_CDSQRT(complex16 *result, complex16 x) __asm__("_IF@CDSQRT");
+/* The companion's switch between the coprocessor and the software paths. */
+extern __declspec(dllimport) unsigned char __real87;
+
 enum { M_DOMAIN = 0x40, V_ZERO = 0x2000, FUNC_SQRT = 3 };
+
+static void functions(const char *path) {
+  complex16 u = {1.0, 2.0}, v = {3.0, 4.0}, q, w, m34 = {-3.0, 4.0};
+  char *end;
+  int decpt, sign;
+  const char *digits;
+  double avogadro = strtod("6.02214076e23 mol", &end);
+  IF_C16Div(&q, u, v);
+  IF_CDSQRT(&w, m34);
+  digits = ecvt(3.14159265358979, 8, &decpt, &sign);
+  rtcore_printf("  %s path:\n", path);
+  rtcore_printf("    sqrt(2) %.16g   exp(1) %.16g   log(10) %.16g\n", sqrt(2.0), exp(1.0), log(10.0));
+  rtcore_printf("    sin(1) %.16g   atan2(1, -1) %.16g   pow(2, 0.5) %.16g\n", sin(1.0), atan2(1.0, -1.0),
+                pow(2.0, 0.5));
+  rtcore_printf("    sinh(1) %.16g   hypot(1e200, 1e200) %.6e\n", sinh(1.0), hypot(1e200, 1e200));
+  rtcore_printf("    j0(2.5) %.16g   yn(3, 1.5) %.16g\n", j0(2.5), yn(3, 1.5));
+  rtcore_printf("    (1+2i)/(3+4i) = %g%+gi   sqrt(-3+4i) = %g%+gi\n", q.re, q.im, w.re, w.im);
+  rtcore_printf("    strtod(\"6.02214076e23 mol\") %.9e, rest \"%s\"   ecvt(pi, 8) \"%s\" point %d\n",
+                avogadro, end, digits, decpt);
+}
 
 static int forgiving(struct numlib_exception *e) {
   printf("  handler: type %d in %s, arg1 %g, default result %g; answering 42\n", e->type, e->name, e->arg1,
@@ -73,5 +103,19 @@ int main(void) {
     n = rtcore_sscanf("  -12.5e1 0.25", "%lf %f", &d, &f);
     rtcore_printf("  scanning \"  -12.5e1 0.25\" gives %d values: %g and %g\n", n, d, (double)f);
   }
+
+  rtcore_printf("\n4. functions on both paths of the calls build (the coprocessor while __real87 is set):\n");
+  functions("coprocessor");
+  __real87 = 0;
+  functions("software");
+  __real87 = 1;
+  fflush(stdout);
+  rtcore_printf("  exp(710) on the software path reports (stderr):\n");
+  __real87 = 0;
+  fflush(stdout);
+  r = exp(710.0);
+  fflush(stderr);
+  rtcore_printf("  result %g, errno %s\n", r, errno == 34 ? "ERANGE" : "other");
+  __real87 = 1;
   return 0;
 }

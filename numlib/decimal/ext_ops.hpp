@@ -16,17 +16,8 @@
 namespace numlib::decimal::ext {
 
 #if defined(NUMLIB_COPROCESSOR_BUILD)
-inline long double load(const LongDouble &x) {
-  long double r = 0.0L;
-  __builtin_memcpy(&r, &x, 10);
-  return r;
-}
-inline LongDouble store(long double v) {
-  LongDouble r;
-  __builtin_memcpy(&r, &v, 10);
-  r.pad = 0;
-  return r;
-}
+inline long double load(const LongDouble &x) { return numlib::to_x87(x); }
+inline LongDouble store(long double v) { return numlib::from_x87(v); }
 
 // The coprocessor's precision control at 64 bits for a call, the rounding control the caller's.
 class Precision64 {
@@ -76,7 +67,7 @@ inline LongDouble sub(const LongDouble &a, const LongDouble &b) { return extende
 // A chunk is never negative: the exact value from the header's own helper, as __I4LD gives it.
 inline LongDouble from_int(int32_t i) {
   if (i >= 0) return LongDouble::from_integer(uint64_t(i));
-  LongDouble r;
+  LongDouble r{};
   __I4LD(i, &r);
   return r;
 }
@@ -89,7 +80,7 @@ inline int32_t split_chunk(LongDouble &x, const LongDouble &ten8) {
   return k;
 }
 inline LongDouble widen(double d) {
-  LongDouble r;
+  LongDouble r{};
   __iFDLD(&d, &r);
   return r;
 }

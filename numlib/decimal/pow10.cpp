@@ -36,7 +36,7 @@ const LongDouble kOne = LongDouble::make(false, 16383, 0x8000000000000000ull); /
 int magnitude(int n) { return n < -kCap || n > kCap ? kCap : n < 0 ? -n : n; }
 
 // Software flavour: acc * 10^n, each entry copied out of the table before its multiplication.
-LongDouble times_power(LongDouble acc, int n) {
+[[maybe_unused]] LongDouble times_power(LongDouble acc, int n) {
   for (int i = 0; n > 0; ++i, n >>= 1) {
     if (n & 1) {
       const LongDouble entry = pow10_table[i];
@@ -48,7 +48,7 @@ LongDouble times_power(LongDouble acc, int n) {
 
 // Coprocessor flavour: the same sequence in x87 arithmetic on 80-bit values; the caller holds
 // the precision control at 64 bits.
-long double times_power_x87(long double acc, int n) {
+[[maybe_unused]] long double times_power_x87(long double acc, int n) {
   for (int i = 0; n > 0; ++i, n >>= 1) {
     if (n & 1) {
       long double entry = to_x87(pow10_table[i]);
@@ -61,7 +61,7 @@ long double times_power_x87(long double acc, int n) {
 }
 
 // The caller's control word with 64-bit precision control, the rounding control kept.
-unsigned short precision_64() { return static_cast<unsigned short>((x87::control_word() & ~x87::PC_MASK) | x87::PC_64); }
+[[maybe_unused]] unsigned short precision_64() { return static_cast<unsigned short>((x87::control_word() & ~x87::PC_MASK) | x87::PC_64); }
 
 } // namespace
 

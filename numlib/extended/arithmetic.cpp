@@ -8,10 +8,36 @@
 namespace numlib::extended {
 namespace {
 
-using LD = LongDouble;
-constexpr int kMaxExponent = LD::max_exponent;
-constexpr uint64_t kIntegerBit = LD::integer_bit;
-constexpr uint16_t kSignBit = 0x8000;
+// The working form of an operand: the significand whole and the sign-and-exponent word, so that
+// values travel in registers rather than being assembled in memory from their 16-bit parts.
+struct LD {
+  uint64_t s;
+  uint32_t se;
+  static constexpr int bias = LongDouble::bias;
+  constexpr uint64_t significand() const { return s; }
+  constexpr int exponent() const { return se & 0x7FFF; }
+  constexpr bool negative() const { return (se & 0x8000) != 0; }
+  constexpr bool is_zero() const { return exponent() == 0 && s == 0; }
+  constexpr bool is_inf() const { return exponent() == LongDouble::max_exponent && s == LongDouble::integer_bit; }
+  constexpr bool is_nan() const { return exponent() == LongDouble::max_exponent && s != LongDouble::integer_bit; }
+  constexpr bool is_unsupported() const { return exponent() != 0 && (s >> 63) == 0; }
+  static constexpr LD make(bool negative, int exponent, uint64_t significand) {
+    return LD{significand, uint32_t((negative ? 0x8000 : 0) | (exponent & 0x7FFF))};
+  }
+  static constexpr LD indefinite() { return make(true, LongDouble::max_exponent, 0xC000000000000000ull); }
+};
+LD working(const LongDouble &x) { return LD{x.significand(), x.se}; }
+LD working(const LongDouble *p) { return LD{(uint64_t(p->hi) << 32) | p->lo, p->se}; }
+LongDouble value(LD x) { return LongDouble{uint32_t(x.s), uint32_t(x.s >> 32), uint16_t(x.se), 0}; }
+void put(LongDouble *p, LD x) {
+  p->lo = uint32_t(x.s);
+  p->hi = uint32_t(x.s >> 32);
+  p->se = uint16_t(x.se);
+}
+
+constexpr int kMaxExponent = LongDouble::max_exponent;
+constexpr uint64_t kIntegerBit = LongDouble::integer_bit;
+constexpr uint32_t kSignBit = 0x8000;
 
 LD plus_zero() { return LD::make(false, 0, 0); }
 LD zero_of(bool negative) { return LD::make(negative, 0, 0); }
@@ -166,17 +192,13 @@ LD add_core(LD a, LD b, bool subtract) {
   return LD::make(negative, (s & kIntegerBit) ? e : 0, s);
 }
 
-} // namespace
-
-LongDouble add(const LongDouble &a, const LongDouble &b) { return add_core(a, b, false); }
-LongDouble subtract(const LongDouble &a, const LongDouble &b) { return add_core(a, b, true); }
 
 // Infinities and NaNs are screened first (the indefinite NaN for an infinity times a zero
 // significand), then zeros give +0. The significands' 128-bit product is normalized to bit 127
 // and rounded to 64 bits; the exponent is P = ea + eb - 16382, one less when the product
 // needed the shift. Overflow is decided on the final exponent (so the top binade times 1 stays
 // finite); an exponent <= 0 is denormalized by truncation.
-LongDouble multiply(const LongDouble &a, const LongDouble &b) {
+LD multiply_core(LD a, LD b) {
   if (a.is_unsupported() || b.is_unsupported()) return LD::indefinite();
   const bool negative = a.negative() != b.negative();
   if (a.exponent() == kMaxExponent) {
@@ -213,7 +235,7 @@ LongDouble multiply(const LongDouble &a, const LongDouble &b) {
 // 0 / 0, F8DivZero for a non-zero dividend (an infinity of the dividend's sign). A finite value
 // divided by an infinity keeps the quotient sign on its zero. The quotient floor(N 2^64 / D) is
 // truncated, never rounded; its exponent P = ea - eb + 16383, one less when N < D.
-LongDouble divide(const LongDouble &a, const LongDouble &b) {
+LD divide_core(LD a, LD b) {
   if (a.is_unsupported() || b.is_unsupported()) return LD::indefinite();
   const bool negative = a.negative() != b.negative();
   if (a.exponent() == kMaxExponent) {
@@ -254,7 +276,7 @@ LongDouble divide(const LongDouble &a, const LongDouble &b) {
 // Unordered for a NaN (bits 0-62 of the significand not all clear at exponent 32767) or an
 // unsupported encoding; zeros of opposite signs are equal; otherwise the fields decide, the
 // sign turning the order of the magnitudes around.
-int compare(const LongDouble &a, const LongDouble &b) {
+int compare_core(LD a, LD b) {
   auto nan = [](const LD &x) { return x.exponent() == kMaxExponent && (x.significand() << 1) != 0; };
   if (a.is_unsupported() || b.is_unsupported() || nan(a) || nan(b)) return 2;
   if (a.negative() != b.negative()) {
@@ -266,38 +288,41 @@ int compare(const LongDouble &a, const LongDouble &b) {
   return a_larger != a.negative() ? 1 : -1;
 }
 
-} // namespace numlib::extended
-
-namespace {
-namespace ext = numlib::extended;
-// A by-value operand's pad bytes are the caller's; results carry zero pad bytes.
-LongDouble slot(LongDouble x) {
-  x.pad = 0;
-  return x;
-}
 } // namespace
 
+LongDouble add(const LongDouble &a, const LongDouble &b) { return value(add_core(working(a), working(b), false)); }
+LongDouble subtract(const LongDouble &a, const LongDouble &b) { return value(add_core(working(a), working(b), true)); }
+LongDouble multiply(const LongDouble &a, const LongDouble &b) { return value(multiply_core(working(a), working(b))); }
+LongDouble divide(const LongDouble &a, const LongDouble &b) { return value(divide_core(working(a), working(b))); }
+int compare(const LongDouble &a, const LongDouble &b) { return compare_core(working(a), working(b)); }
+
+} // namespace numlib::extended
+
+// The address forms read and write the 10 value bytes only; by-value results carry zero pad
+// bytes whatever the caller left in the operands' slots.
 extern "C" {
 
+using namespace numlib::extended;
+
 void __FLDA(const LongDouble *a, const LongDouble *b, LongDouble *result) {
-  numlib::store(result, ext::add(numlib::load(a), numlib::load(b)));
+  put(result, add_core(working(a), working(b), false));
 }
 void __FLDS(const LongDouble *a, const LongDouble *b, LongDouble *result) {
-  numlib::store(result, ext::subtract(numlib::load(a), numlib::load(b)));
+  put(result, add_core(working(a), working(b), true));
 }
 void __FLDM(const LongDouble *a, const LongDouble *b, LongDouble *result) {
-  numlib::store(result, ext::multiply(numlib::load(a), numlib::load(b)));
+  put(result, multiply_core(working(a), working(b)));
 }
 void __FLDD(const LongDouble *a, const LongDouble *b, LongDouble *result) {
-  numlib::store(result, ext::divide(numlib::load(a), numlib::load(b)));
+  put(result, divide_core(working(a), working(b)));
 }
 void __FLDAC(const LongDouble *a, LongDouble b, LongDouble *result) {
-  numlib::store(result, ext::add(numlib::load(a), slot(b)));
+  put(result, add_core(working(a), working(b), false));
 }
-int __FLDC(const LongDouble *a, const LongDouble *b) { return ext::compare(numlib::load(a), numlib::load(b)); }
+int __FLDC(const LongDouble *a, const LongDouble *b) { return compare_core(working(a), working(b)); }
 
-LongDouble ___LDA(LongDouble a, LongDouble b) { return slot(ext::add(slot(a), slot(b))); }
-LongDouble ___LDM(LongDouble a, LongDouble b) { return slot(ext::multiply(slot(a), slot(b))); }
-LongDouble ___LDD(LongDouble a, LongDouble b) { return slot(ext::divide(slot(a), slot(b))); }
+LongDouble ___LDA(LongDouble a, LongDouble b) { return value(add_core(working(a), working(b), false)); }
+LongDouble ___LDM(LongDouble a, LongDouble b) { return value(multiply_core(working(a), working(b))); }
+LongDouble ___LDD(LongDouble a, LongDouble b) { return value(divide_core(working(a), working(b))); }
 
 } // extern "C"

@@ -65,8 +65,10 @@ void round_significand(uint64_t &s, int &e, int keep) {
 
 extern "C" {
 
+// The magnitude without a branch on the sign, which random signs would mispredict.
 void __I4LD(int32_t value, LongDouble *result) {
-  numlib::store(result, from_magnitude(value < 0, value < 0 ? 0u - uint32_t(value) : uint32_t(value)));
+  const uint32_t sign = uint32_t(value) >> 31;
+  numlib::store(result, from_magnitude(sign != 0, (uint32_t(value) ^ (0u - sign)) + sign));
 }
 
 void __U4LD(uint32_t value, LongDouble *result) { numlib::store(result, from_magnitude(false, value)); }

@@ -65,11 +65,12 @@ inline LongDouble from_x87(long double v) {
 
 // The 10 bytes of a value behind a caller's address, read and written without the slot's two
 // pad bytes: a caller's long double object need not own them.
-inline LongDouble load(const LongDouble *p) {
-  LongDouble r{};
-  __builtin_memcpy(&r, p, 10);
-  return r;
+// Field by field, so that a value assembled in registers is not stored and reloaded whole.
+inline LongDouble load(const LongDouble *p) { return LongDouble{p->lo, p->hi, p->se, 0}; }
+inline void store(LongDouble *p, const LongDouble &v) {
+  p->lo = v.lo;
+  p->hi = v.hi;
+  p->se = v.se;
 }
-inline void store(LongDouble *p, const LongDouble &v) { __builtin_memcpy(p, &v, 10); }
 
 } // namespace numlib

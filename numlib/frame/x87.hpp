@@ -189,11 +189,7 @@ constexpr ld extended(bool negative, int exponent_field, unsigned long long sign
   return negative ? -v : v;
 }
 // The value of an 80-bit extended real lying in memory (its 12-byte slot), unrounded.
-inline ld load(const LongDouble &x) {
-  ld v = 0;
-  __builtin_memcpy(&v, &x, 10);
-  return v;
-}
+inline ld load(const LongDouble &x) { return numlib::to_x87(x); }
 
 // The machine's own constants, rounded by the current rounding control.
 inline ld fldpi() {
