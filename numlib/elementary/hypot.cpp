@@ -23,10 +23,10 @@ namespace bits = numlib::bits;
 // Exponent fields of the larger component between which the double squares are in range:
 // 2^-500 (square 2^-1000, so a subnormal smaller square cannot reach its last place) up to
 // 2^511 (the sum of two squares stays below 2^1023).
-constexpr int kPlainLow = 1023 - 500;
-constexpr int kPlainHigh = 1023 + 511;
-constexpr double kScaleDown = 0x1p-600; // 0x1A70000000000000: brings 2^1024 down to 2^424
-constexpr double kScaleUp = 0x1p600;    // 0x6570000000000000: brings 2^-1074 up to 2^-474
+[[maybe_unused]] constexpr int kPlainLow = 1023 - 500;
+[[maybe_unused]] constexpr int kPlainHigh = 1023 + 511;
+[[maybe_unused]] constexpr double kScaleDown = 0x1p-600; // 0x1A70000000000000: brings 2^1024 down to 2^424
+[[maybe_unused]] constexpr double kScaleUp = 0x1p600;    // 0x6570000000000000: brings 2^-1074 up to 2^-474
 
 // The result for infinite or NaN components, or false when both are finite.
 bool special(double x, double y, double &result) {

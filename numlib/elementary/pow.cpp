@@ -22,7 +22,7 @@ using numlib::CallDouble;
 using ld = long double;
 
 // pow's overflow test on t = y ln|x| uses the exponential's threshold.
-inline constexpr double kPowLimit = numlib::exp_log::kExpLimit; // 709.782712893384
+[[maybe_unused]] inline constexpr double kPowLimit = numlib::exp_log::kExpLimit; // 709.782712893384
 inline constexpr int kNoInt = int(0x80000000u);                 // __FDI4's answer out of range
 
 double report2(MathErrCode code, double x, double y) { return __math2err(code, &x, &y); }
@@ -45,8 +45,8 @@ int truncate_to_int(double d) {
   }
 }
 
-inline bool is_nan(ld x) { return x != x; }
-inline ld to_double(ld x) { return x87::store_double(x); } // rounded, kept on the coprocessor
+[[maybe_unused]] inline bool is_nan(ld x) { return x != x; }
+[[maybe_unused]] inline ld to_double(ld x) { return x87::store_double(x); } // rounded, kept on the coprocessor
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // The harness's x87 helpers, kept apart from the C library's headers: the frame's wrappers
 // declare the companion's names, which clash with <cstdio>'s.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wbuiltin-declaration-mismatch"
+#endif
 #include "numlib/frame/x87.hpp"
 
 namespace th::x87_detail {
