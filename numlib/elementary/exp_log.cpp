@@ -231,19 +231,7 @@ NUMLIB_SINGLE_INTRINSIC1(IF_EXP, IF_DEXP)
 NUMLIB_SINGLE_INTRINSIC1(IF_LOG, IF_DLOG)
 NUMLIB_SINGLE_INTRINSIC1(IF_LOG10, IF_DLOG10)
 
-// In-place single-precision logarithms: widen, the double routine, narrow back in place.
-void _GR_log(float *p) {
-  if constexpr (numlib::build::calls)
-    *p = numlib::narrow(IF_DLOG(numlib::widen(*p)));
-  else
-    *p = x87::store_float(IF_DLOG(*p));
-}
-
-void _GR_log10(float *p) {
-  if constexpr (numlib::build::calls)
-    *p = numlib::narrow(IF_DLOG10(numlib::widen(*p)));
-  else
-    *p = x87::store_float(IF_DLOG10(*p));
-}
+NUMLIB_INPLACE_SINGLE(_GR_log, IF_DLOG)
+NUMLIB_INPLACE_SINGLE(_GR_log10, IF_DLOG10)
 
 } // extern "C"

@@ -4,23 +4,7 @@
 
 #include "numlib/elementary/rounding.hpp"
 #include "numlib/elementary/sqrt.hpp"
-#include "numlib/frame/calls_arith.hpp"
-#include "numlib/frame/x87.hpp"
+#include "numlib/frame/entry_forms.hpp"
 
-extern "C" {
-
-void _GR_ceil(float *p) {
-  if constexpr (numlib::build::calls)
-    *p = numlib::narrow(ceil(numlib::widen(*p)));
-  else
-    *p = numlib::x87::store_float(ceil(*p));
-}
-
-void _GR_sqrt(float *p) {
-  if constexpr (numlib::build::calls)
-    *p = numlib::narrow(IF_DSQRT(numlib::widen(*p)));
-  else
-    *p = numlib::x87::store_float(IF_DSQRT(*p));
-}
-
-} // extern "C"
+NUMLIB_INPLACE_SINGLE(_GR_ceil, ceil)
+NUMLIB_INPLACE_SINGLE(_GR_sqrt, IF_DSQRT)

@@ -202,8 +202,6 @@ extern "C" double IF_DSIN(double x) { return __real87 ? __sin87(x) : numlib::__t
 extern "C" double IF_DCOS(double x) { return __real87 ? __cos87(x) : numlib::__trig_core(x, numlib::TRIG_COS); }
 extern "C" double IF_DTAN(double x) { return __real87 ? __tan87(x) : numlib::__trig_core(x, numlib::TRIG_TAN); }
 
-extern "C" void _GR_sin(float *p) { *p = numlib::narrow(IF_DSIN(numlib::widen(*p))); }
-extern "C" void _GR_cos(float *p) { *p = numlib::narrow(IF_DCOS(numlib::widen(*p))); }
 
 #else // the coprocessor build
 
@@ -264,8 +262,6 @@ extern "C" double _sinl(LongDouble x) { return static_cast<double>(sine(x87::loa
 extern "C" double _cosl(LongDouble x) { return static_cast<double>(cosine(x87::load(x))); }
 extern "C" double _tanl(LongDouble x) { return static_cast<double>(tangent(x87::load(x))); }
 
-extern "C" void _GR_sin(float *p) { *p = static_cast<float>(sine(*p)); }
-extern "C" void _GR_cos(float *p) { *p = static_cast<float>(cosine(*p)); }
 
 #endif
 
@@ -276,4 +272,6 @@ NUMLIB_C_ENTRY1(tan, IF_DTAN)
 #endif
 NUMLIB_SINGLE_INTRINSIC1(IF_SIN, IF_DSIN)
 NUMLIB_SINGLE_INTRINSIC1(IF_COS, IF_DCOS)
+NUMLIB_INPLACE_SINGLE(_GR_sin, IF_DSIN)
+NUMLIB_INPLACE_SINGLE(_GR_cos, IF_DCOS)
 NUMLIB_SINGLE_INTRINSIC1(IF_TAN, IF_DTAN)

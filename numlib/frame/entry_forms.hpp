@@ -13,6 +13,7 @@
 
 #include "numlib/builds/build.hpp"
 #include "numlib/frame/calls_arith.hpp"
+#include "numlib/frame/x87.hpp"
 
 namespace numlib {
 // The real type of the intrinsic routines: double in the calls builds, the coprocessor's
@@ -31,6 +32,16 @@ using ireal = double;
   extern "C" double cname(double x, double y) {                                                          \
     return static_cast<double>(routine(static_cast<numlib::ireal>(x), static_cast<numlib::ireal>(y)));   \
   }
+
+// In-place single-precision entry (_GR_sin, ...): the float behind the address widened, the
+// double routine, the result narrowed back in place (on the coprocessor by the float store).
+#if defined(NUMLIB_CALLS_BUILD)
+#define NUMLIB_INPLACE_SINGLE(gname, routine)                                                            \
+  extern "C" void gname(float *p) { *p = numlib::narrow(routine(numlib::widen(*p))); }
+#else
+#define NUMLIB_INPLACE_SINGLE(gname, routine)                                                            \
+  extern "C" void gname(float *p) { *p = numlib::x87::store_float(routine(*p)); }
+#endif
 
 #if defined(NUMLIB_CALLS_BUILD)
 // Single intrinsic of the calls builds: widen with __FSFD, call the double intrinsic, narrow
