@@ -46,6 +46,24 @@ void zero_fill(char *text, int64_t n) {
 
 using namespace numlib::decimal;
 
+namespace {
+// The single-precision forms: the float widened, the double worker's text copied into the
+// caller's buffer (terminator included), point and sign stored.
+template <class Worker>
+void single_into(Worker worker, const float *value, int ndigits, int *decpt, int *sign, char *out) {
+  double v;
+  if constexpr (numlib::build::calls) v = numlib::widen(*value);
+  else v = static_cast<double>(*value);
+  int d = 0, s = 0;
+  const char *text = worker(v, ndigits, &d, &s);
+  int i = 0;
+  do out[i] = text[i];
+  while (text[i++]);
+  *decpt = d;
+  *sign = s;
+}
+} // namespace
+
 extern "C" {
 
 // Method for the family: widen exactly, one __LDcvt request (ecvt: FORM_GENERAL + DIGITS_ONLY,
@@ -109,29 +127,11 @@ wchar_t *_wgcvt(double value, int ndigits, wchar_t *buffer) {
 }
 
 void _GR_ecvt(const float *value, int ndigits, int *decpt, int *sign, char *out) {
-  double v;
-  if constexpr (numlib::build::calls) v = numlib::widen(*value);
-  else v = static_cast<double>(*value);
-  int d = 0, s = 0;
-  const char *text = ecvt(v, ndigits, &d, &s);
-  int i = 0;
-  do out[i] = text[i];
-  while (text[i++]);
-  *decpt = d;
-  *sign = s;
+  single_into(ecvt, value, ndigits, decpt, sign, out);
 }
 
 void _GR_fcvt(const float *value, int ndigits, int *decpt, int *sign, char *out) {
-  double v;
-  if constexpr (numlib::build::calls) v = numlib::widen(*value);
-  else v = static_cast<double>(*value);
-  int d = 0, s = 0;
-  const char *text = fcvt(v, ndigits, &d, &s);
-  int i = 0;
-  do out[i] = text[i];
-  while (text[i++]);
-  *decpt = d;
-  *sign = s;
+  single_into(fcvt, value, ndigits, decpt, sign, out);
 }
 
 } // extern "C"
