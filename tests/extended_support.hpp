@@ -42,26 +42,9 @@ inline LongDouble negated_copy(LongDouble x) {
 // 2^k exactly.
 inline LongDouble pow2(int k) { return pos(16383 + k); }
 
-inline uint64_t bits_of(double d) {
-  uint64_t b;
-  std::memcpy(&b, &d, 8);
-  return b;
-}
-inline uint32_t bits_of(float f) {
-  uint32_t b;
-  std::memcpy(&b, &f, 4);
-  return b;
-}
-inline double dbl(uint64_t b) {
-  double d;
-  std::memcpy(&d, &b, 8);
-  return d;
-}
-inline float flt(uint32_t b) {
-  float f;
-  std::memcpy(&f, &b, 4);
-  return f;
-}
+using th::bits_of;
+inline double dbl(uint64_t b) { return th::from_bits(b); }
+inline float flt(uint32_t b) { return th::float_from_bits(b); }
 
 // The companion's floating-point hook counts since construction.
 enum Hook { kDivZero = 0, kInvalid = 1, kOverflow = 2 };

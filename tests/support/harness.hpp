@@ -106,6 +106,11 @@ inline double from_bits(uint64_t b) {
   std::memcpy(&x, &b, 8);
   return x;
 }
+inline float float_from_bits(uint32_t b) {
+  float x;
+  std::memcpy(&x, &b, 4);
+  return x;
+}
 
 // Distance in units in the last place, over the ordered line of doubles (+0 and -0 are one
 // point); NaN against NaN is 0, a NaN against a number is the largest distance.
