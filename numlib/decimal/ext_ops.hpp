@@ -91,7 +91,8 @@ inline double narrow(const LongDouble &x) {
 }
 #endif
 
-// x = x * 10^n for any n (the scaling splits off one step of 4096).
-inline void scale10(LongDouble &x, int n) { scale_by_any(&x, n); }
+// x = x * 10^n for any n (the scaling splits off one step of 4096), under the Precision64 the
+// conversion holds.
+inline void scale10(LongDouble &x, int n) { scale_by_any_held(&x, n); }
 
 } // namespace numlib::decimal::ext

@@ -47,15 +47,11 @@ int magnitude(int n) { return n < -kCap || n > kCap ? kCap : n < 0 ? -n : n; }
 }
 
 // Coprocessor flavour: the same sequence in x87 arithmetic on 80-bit values; the caller holds
-// the precision control at 64 bits.
+// the precision control at 64 bits and pins acc on both sides. The entries are loaded by an
+// opaque step, so no product can be folded at compile time under another rounding.
 [[maybe_unused]] long double times_power_x87(long double acc, int n) {
   for (int i = 0; n > 0; ++i, n >>= 1) {
-    if (n & 1) {
-      long double entry = to_x87(pow10_table[i]);
-      x87::pin(entry);
-      acc = acc * entry;
-      x87::pin(acc);
-    }
+    if (n & 1) acc = acc * x87::load80(&pow10_table[i]);
   }
   return acc;
 }
@@ -72,17 +68,29 @@ void multiply_by_power(LongDouble *acc, int n) {
     store(acc, times_power(load(acc), n));
   } else {
     x87::ControlWordScope precision(precision_64());
-    long double a = to_x87(load(acc));
+    long double a = x87::load80(acc);
     x87::pin(a);
     a = times_power_x87(a, n);
     x87::pin(a);
-    store(acc, from_x87(a));
+    x87::store80(acc, a);
   }
+}
+
+// The coprocessor flavour of scale, under a control word the caller has set.
+[[maybe_unused]] void scale_x87(LongDouble *x, int n, int m) {
+  long double p = x87::load80(&kOne);
+  x87::pin(p);
+  p = times_power_x87(p, m);
+  long double v = x87::load80(x);
+  x87::pin(v);
+  v = n > 0 ? v * p : x87::divide(8, v, p);
+  x87::pin(v);
+  x87::store80(x, v);
 }
 
 // The power is formed whole before x is touched, so that x is divided once by the product of
 // the entries and not by each in turn.
-void scale(LongDouble *x, int n) {
+void scale_held(LongDouble *x, int n) {
   if (n == 0) return;
   const int m = magnitude(n);
   if constexpr (build::calls) {
@@ -90,28 +98,40 @@ void scale(LongDouble *x, int n) {
     const LongDouble v = load(x);
     store(x, n > 0 ? extended::multiply(v, p) : extended::divide(v, p));
   } else {
+    scale_x87(x, n, m);
+  }
+}
+
+void scale(LongDouble *x, int n) {
+  if (n == 0) return;
+  if constexpr (build::calls) {
+    scale_held(x, n);
+  } else {
     x87::ControlWordScope precision(precision_64());
-    long double p = to_x87(kOne);
-    x87::pin(p);
-    p = times_power_x87(p, m);
-    long double v = to_x87(load(x));
-    x87::pin(v);
-    v = n > 0 ? v * p : x87::divide(8, v, p);
-    x87::pin(v);
-    store(x, from_x87(v));
+    scale_held(x, n);
   }
 }
 
 // Only one step is split off: a remaining |n| of 8192 or more reaches the infinity entry.
-void scale_by_any(LongDouble *x, int n) {
+void scale_by_any_held(LongDouble *x, int n) {
   if (n > kStep) {
-    scale(x, kStep);
+    scale_held(x, kStep);
     n -= kStep;
   } else if (n < -kStep) {
-    scale(x, -kStep);
+    scale_held(x, -kStep);
     n += kStep;
   }
-  scale(x, n);
+  scale_held(x, n);
+}
+
+void scale_by_any(LongDouble *x, int n) {
+  if (n == 0) return;
+  if constexpr (build::calls) {
+    scale_by_any_held(x, n);
+  } else {
+    x87::ControlWordScope precision(precision_64());
+    scale_by_any_held(x, n);
+  }
 }
 
 } // namespace numlib::decimal

@@ -38,4 +38,10 @@ void scale(LongDouble *x, int n);
 // uses. Scaling 1.0 by 4932 is finite, by 4933 an infinity.
 void scale_by_any(LongDouble *x, int n);
 
+// scale and scale_by_any for a caller that already holds the precision control at 64 bits
+// (numfpu_stack): the same arithmetic without the control-word save, load and restore, which
+// stall the coprocessor. In the calls builds they are scale and scale_by_any.
+void scale_held(LongDouble *x, int n);
+void scale_by_any_held(LongDouble *x, int n);
+
 } // namespace numlib::decimal

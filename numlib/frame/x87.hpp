@@ -30,17 +30,24 @@ inline unsigned short status_word() {
 }
 inline void clear_exceptions() { __asm__ volatile("fnclex"); }
 
-// Sets a control word for a scope and gives the caller's back at its end.
+// Sets a control word for a scope and gives the caller's back at its end. A word equal to the
+// caller's is not loaded at all: each load stalls the coprocessor, and one that changes nothing
+// has no other effect.
 class ControlWordScope {
 public:
-  explicit ControlWordScope(unsigned short cw) : saved_(control_word()) { set_control_word(cw); }
+  explicit ControlWordScope(unsigned short cw) : saved_(control_word()), changed_(cw != saved_) {
+    if (changed_) set_control_word(cw);
+  }
   ControlWordScope(const ControlWordScope &) = delete;
   ControlWordScope &operator=(const ControlWordScope &) = delete;
-  ~ControlWordScope() { set_control_word(saved_); }
+  ~ControlWordScope() {
+    if (changed_) set_control_word(saved_);
+  }
   unsigned short saved() const { return saved_; }
 
 private:
   unsigned short saved_;
+  bool changed_;
 };
 
 inline ld fsqrt(ld x) {
@@ -228,6 +235,21 @@ inline float store_float(ld x) {
   float f;
   __asm__("fsts %0" : "=m"(f) : "t"(x));
   return f;
+}
+
+// The 10 value bytes of a LongDouble loaded and stored as they stand (fldt, fstpt), exact and
+// without a copy through a temporary: a temporary written in parts and read whole stalls the
+// load. The slot's pad bytes are neither read nor written.
+struct Bytes10 {
+  unsigned char b[10];
+};
+inline ld load80(const LongDouble *p) {
+  ld r;
+  __asm__("fldt %1" : "=t"(r) : "m"(*reinterpret_cast<const Bytes10 *>(p)));
+  return r;
+}
+inline void store80(LongDouble *p, ld x) {
+  __asm__("fstpt %0" : "=m"(*reinterpret_cast<Bytes10 *>(p)) : "t"(x) : "st");
 }
 
 // Integer stores truncating toward zero under the same chop word as frndint_chop, the caller's
