@@ -16,8 +16,13 @@
 namespace numlib::decimal::ext {
 
 #if defined(NUMLIB_COPROCESSOR_BUILD)
-inline long double load(const LongDouble &x) { return numlib::to_x87(x); }
-inline LongDouble store(long double v) { return numlib::from_x87(v); }
+inline long double load(const LongDouble &x) { return x87::load80(&x); }
+inline LongDouble store(long double v) {
+  LongDouble r;
+  r.pad = 0;
+  x87::store80(&r, v);
+  return r;
+}
 
 // The coprocessor's precision control at 64 bits for a call, the rounding control the caller's.
 class Precision64 {
