@@ -30,14 +30,14 @@ namespace {
 
 constexpr int kCap = 8192;           // 10^8192 is the infinity entry; more changes nothing
 constexpr int kStep = 4096;          // the step scale_by_any splits off
-const LongDouble kOne = LongDouble::make(false, 16383, 0x8000000000000000ull); // 1.0
 
 // |n| capped at 8192, so that the power reaches the infinity entry and no further.
 int magnitude(int n) { return n < -kCap || n > kCap ? kCap : n < 0 ? -n : n; }
 
 // Software flavour: acc * 10^n, each entry copied out of the table before its multiplication.
-[[maybe_unused]] LongDouble times_power(LongDouble acc, int n) {
-  for (int i = 0; n > 0; ++i, n >>= 1) {
+// The bits of n weigh entries i, i + 1, ... (the whole table from i = 0).
+[[maybe_unused]] LongDouble times_power(LongDouble acc, int n, int i = 0) {
+  for (; n > 0; ++i, n >>= 1) {
     if (n & 1) {
       const LongDouble entry = pow10_table[i];
       acc = extended::multiply(acc, entry);
@@ -49,11 +49,19 @@ int magnitude(int n) { return n < -kCap || n > kCap ? kCap : n < 0 ? -n : n; }
 // Coprocessor flavour: the same sequence in x87 arithmetic on 80-bit values; the caller holds
 // the precision control at 64 bits and pins acc on both sides. The entries are loaded by an
 // opaque step, so no product can be folded at compile time under another rounding.
-[[maybe_unused]] long double times_power_x87(long double acc, int n) {
-  for (int i = 0; n > 0; ++i, n >>= 1) {
+[[maybe_unused]] long double times_power_x87(long double acc, int n, int i = 0) {
+  for (; n > 0; ++i, n >>= 1) {
     if (n & 1) acc = acc * x87::load80(&pow10_table[i]);
   }
   return acc;
+}
+
+// The entry of the lowest set bit of m (1 to 8192), m shifted past it: a power starts from that
+// entry itself, as 1.0 times the entry is the entry exactly (the infinity for the last).
+int first_entry(int &m) {
+  const int i = __builtin_ctz(unsigned(m));
+  m >>= i + 1;
+  return i;
 }
 
 // The caller's control word with 64-bit precision control, the rounding control kept.
@@ -78,9 +86,10 @@ void multiply_by_power(LongDouble *acc, int n) {
 
 // The coprocessor flavour of scale, under a control word the caller has set.
 [[maybe_unused]] void scale_x87(LongDouble *x, int n, int m) {
-  long double p = x87::load80(&kOne);
+  const int i = first_entry(m);
+  long double p = x87::load80(&pow10_table[i]);
   x87::pin(p);
-  p = times_power_x87(p, m);
+  p = times_power_x87(p, m, i + 1);
   long double v = x87::load80(x);
   x87::pin(v);
   v = n > 0 ? v * p : x87::divide(8, v, p);
@@ -92,9 +101,10 @@ void multiply_by_power(LongDouble *acc, int n) {
 // the entries and not by each in turn.
 void scale_held(LongDouble *x, int n) {
   if (n == 0) return;
-  const int m = magnitude(n);
+  int m = magnitude(n);
   if constexpr (build::calls) {
-    const LongDouble p = times_power(kOne, m);
+    const int i = first_entry(m);
+    const LongDouble p = times_power(pow10_table[i], m, i + 1);
     const LongDouble v = load(x);
     store(x, n > 0 ? extended::multiply(v, p) : extended::divide(v, p));
   } else {

@@ -42,22 +42,30 @@ template <class Ch> void scan(const Ch *text, Scanned<Ch> &s, Ch **end) {
     s.negative = true;
     ++p;
   }
-  bool point = false, digit_seen = false;
+  // The mantissa in runs, each with its one test a character: leading zeros (they only place
+  // the point), the integer digits, then after a point its leading zeros when no digit came
+  // yet, and the fraction digits.
+  bool digit_seen = false;
   int significant = 0, stored = 0, fraction = 0;
-  for (;; ++p) {
-    Ch c = *p;
-    if (c == Ch('.')) {
-      if (point) break;
-      point = true;
-    } else if (is_digit(c)) {
+  auto digits = [&](bool after_point) {
+    for (; is_digit(*p); ++p) {
       digit_seen = true;
-      if (point && fraction < kCountCap) ++fraction;
-      if (significant == 0 && c == Ch('0')) continue; // leading zeros only place the point
+      if (after_point && fraction < kCountCap) ++fraction;
       if (significant < kCountCap) ++significant;
-      if (stored < kStoredDigits) s.digits[stored++] = c;
-    } else {
-      break;
+      if (stored < kStoredDigits) s.digits[stored++] = *p;
     }
+  };
+  for (; *p == Ch('0'); ++p) digit_seen = true;
+  digits(false);
+  if (*p == Ch('.')) {
+    ++p;
+    if (significant == 0) {
+      for (; *p == Ch('0'); ++p) {
+        digit_seen = true;
+        if (fraction < kCountCap) ++fraction;
+      }
+    }
+    digits(true);
   }
   const Ch *stop = text;
   int exponent = 0;
