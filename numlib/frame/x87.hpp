@@ -226,14 +226,15 @@ inline ld fldln2() {
 }
 
 // Stores rounded to the width of T by the current rounding control (frndint-free narrowing).
+// Volatile, so that a store stays on its side of a control-word change that decides its rounding.
 inline double store_double(ld x) {
   double d;
-  __asm__("fstl %0" : "=m"(d) : "t"(x));
+  __asm__ volatile("fstl %0" : "=m"(d) : "t"(x));
   return d;
 }
 inline float store_float(ld x) {
   float f;
-  __asm__("fsts %0" : "=m"(f) : "t"(x));
+  __asm__ volatile("fsts %0" : "=m"(f) : "t"(x));
   return f;
 }
 
