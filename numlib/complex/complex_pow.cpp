@@ -35,21 +35,26 @@ Double::T half_log_modulus(Double::T a, Double::T b, Complex16 x) {
   return Double::T(IF_DLOG(cx::raw(sum))) * Double::T(cx::half);
 }
 
+// A zero base settles the power: +0 for an exponent whose real part is positive and whose
+// imaginary part is zero, the domain report otherwise. True when it was a zero base.
+template <class C, class T, class Report>
+bool zero_base(C *result, T a, T b, T u, T v, T zero, const C &x, const C &y, Report report) {
+  if (!(a == zero && b == zero)) return false;
+  if (v == zero && u > zero) {
+    result->re = 0;
+    result->im = 0;
+  } else {
+    *result = report(kPowDomain, &x, &y);
+  }
+  return true;
+}
+
 // x^y for the double kind, and for the single kind in the coprocessor build, where the stored
 // values (theta, m and the result parts) are rounded to the kind's width.
 template <class K> typename K::C *complex_power(typename K::C *result, typename K::C x, typename K::C y) {
   using T = typename K::T;
   T a = K::load(x.re), b = K::load(x.im), u = K::load(y.re), v = K::load(y.im);
-  T zero = K::load(0);
-  if (a == zero && b == zero) {
-    if (v == zero && u > zero) {
-      result->re = 0;
-      result->im = 0;
-      return result;
-    }
-    *result = K::report(kPowDomain, &x, &y);
-    return result;
-  }
+  if (zero_base(result, a, b, u, v, K::load(0), x, y, K::report)) return result;
   T L = half_log_modulus(a, b, Complex16{x.re, x.im});
   T theta = K::round(IF_DATAN2(cx::raw(b), cx::raw(a))); // ordinate first
   T m = K::round(IF_DEXP(cx::raw(u * L - v * theta)));
@@ -70,16 +75,7 @@ Complex8 *single_power_calls(Complex8 *result, Complex8 x, Complex8 y) {
   using numlib::narrow;
   using numlib::widen;
   CallFloat a = x.re, b = x.im, u = y.re, v = y.im;
-  CallFloat zero = 0.0f;
-  if (a == zero && b == zero) {
-    if (v == zero && u > zero) {
-      result->re = 0;
-      result->im = 0;
-      return result;
-    }
-    *result = __zmath2err(kPowDomain, &x, &y);
-    return result;
-  }
+  if (zero_base(result, a, b, u, v, CallFloat(0.0f), x, y, __zmath2err)) return result;
   CallFloat sum = a * a + b * b;
   CallFloat L;
   double m2 = 0;
