@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/support.hpp"
+#include "bench/bind.hpp"
 
 namespace bs {
 
@@ -37,10 +37,10 @@ inline constexpr Variant kStackAndFpu[] = {
 };
 
 inline bool fpu(const Variant &v) { return std::strcmp(v.library, "numfpu_stack") == 0; }
-inline void set_path(const Variant &v) { *fz::fn<unsigned char>(v.rtcore, "__real87") = v.coprocessor ? 1 : 0; }
+inline void set_path(const Variant &v) { *fn<unsigned char>(v.rtcore, "__real87") = v.coprocessor ? 1 : 0; }
 // The address of a C-callable entry under the variant's export name.
 template <class F> F *entry(const Variant &v, const char *base) {
-  return fz::fn<F>(v.library, fz::export_name(v.library, base).c_str());
+  return fn<F>(v.library, export_name(v.library, base).c_str());
 }
 
 // f of one table entry per iteration, the tables walked together.

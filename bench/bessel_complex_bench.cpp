@@ -40,23 +40,23 @@ template <class F> void run_real(benchmark::State &state, F f, const Range &r) {
 
 void bessel(const char *fname, double (*libc)(double), const Range &r) {
   for (const Variant &v : bs::kStackAndFpu) {
-    auto *f = fz::fn<double(double)>(v.library, fname);
+    auto *f = bs::fn<double(double)>(v.library, fname);
     benchmark::RegisterBenchmark((std::string(fname) + "/" + r.name + "/" + label(v)).c_str(),
                                  [f, &r, &v](benchmark::State &s) {
                                    set_path(v);
                                    run_real(s, f, r);
                                  });
   }
-  benchmark::RegisterBenchmark((std::string(fname) + "/" + r.name + "/glibc").c_str(),
+  benchmark::RegisterBenchmark((std::string(fname) + "/" + r.name + "/libc").c_str(),
                                [libc, &r](benchmark::State &s) { run_real(s, libc, r); });
 }
 
 void bessel_n(const char *fname, double (*libc)(int, double), int n, double hi) {
   for (int k = 0; k <= 3; ++k) {
     const Variant *v = k < 3 ? &bs::kStackAndFpu[k] : nullptr;
-    auto *f = v ? fz::fn<double(int, double)>(v->library, fname) : libc;
+    auto *f = v ? bs::fn<double(int, double)>(v->library, fname) : libc;
     std::string name = std::string(fname) + "(" + std::to_string(n) + ")/0.." + std::to_string(int(hi)) + "/" +
-                       (v ? label(*v) : "glibc");
+                       (v ? label(*v) : "libc");
     benchmark::RegisterBenchmark(name.c_str(), [f, n, hi, v](benchmark::State &s) {
       if (v) set_path(*v);
       loop1(s, table(hi / 1000, hi, 2), [f, n](double x) { return f(n, x); });
@@ -64,12 +64,55 @@ void bessel_n(const char *fname, double (*libc)(int, double), int n, double hi) 
   }
 }
 
+// jn and yn at the extreme orders and arguments whose recurrence they no longer run as written
+// (the work bound): one call per iteration, overflow reports answered by a silent handler.
+int quiet_handler(void *) { return 1; }
+void bessel_n_extremes() {
+  struct Case {
+    const char *what;
+    bool second;
+    int n;
+    double x;
+  } cases[] = {{"jn(INT_MAX, 1e300)", false, 2147483647, 1e300}, {"jn(INT_MIN, 0.5)", false, -2147483647 - 1, 0.5},
+               {"jn(1000000, 10)", false, 1000000, 10.0},       {"jn(1, 1e-24)", false, 1, 1e-24},
+               {"jn(10, 1e-13)", false, 10, 1e-13},             {"jn(5, NaN)", false, 5, __builtin_nan("")},
+               {"yn(INT_MIN, 1e300)", true, -2147483647 - 1, 1e300}, {"yn(1000000, 10)", true, 1000000, 10.0},
+               {"yn(1000, 1)", true, 1000, 1.0},                {"yn(-1000000, 0.5)", true, -1000000, 0.5},
+               {"jn(1000000, 980000)", false, 1000000, 980000.0}, {"yn(1000000, 980000)", true, 1000000, 980000.0},
+               {"jn(INT_MAX, 2.1e9)", false, 2147483647, 2.1e9}, {"yn(INT_MAX, 2.1e9)", true, 2147483647, 2.1e9}};
+  for (const Variant &v : bs::kStackAndFpu)
+    for (const Case &c : cases) {
+      auto *f = bs::entry<double(int, double)>(v, c.second ? "yn" : "jn");
+      auto *set = bs::entry<void(int (*)(void *))>(v, "_set_matherr");
+      benchmark::RegisterBenchmark((std::string(c.what) + "/" + label(v)).c_str(), [f, set, c, &v](benchmark::State &s) {
+        set_path(v);
+        set(quiet_handler);
+        for (auto _ : s) benchmark::DoNotOptimize(f(c.n, c.x));
+        set(nullptr);
+      });
+    }
+}
+
+// The C library's Bessel functions: glibc's names, msvcrt's underscored ones (which a strict
+// C++ mode does not declare).
+#if defined(_WIN32)
+} // namespace
+extern "C" double _j0(double), _j1(double), _y0(double), _y1(double), _jn(int, double), _yn(int, double);
+namespace {
+double glibc_j0(double x) { return _j0(x); }
+double glibc_j1(double x) { return _j1(x); }
+double glibc_y0(double x) { return _y0(x); }
+double glibc_y1(double x) { return _y1(x); }
+double glibc_jn(int n, double x) { return _jn(n, x); }
+double glibc_yn(int n, double x) { return _yn(n, x); }
+#else
 double glibc_j0(double x) { return ::j0(x); }
 double glibc_j1(double x) { return ::j1(x); }
 double glibc_y0(double x) { return ::y0(x); }
 double glibc_y1(double x) { return ::y1(x); }
 double glibc_jn(int n, double x) { return ::jn(n, x); }
 double glibc_yn(int n, double x) { return ::yn(n, x); }
+#endif
 
 // ---- Complex entries against std::complex (glibc's csqrt, cexp, clog, csin, ccos, cabs,
 // cpow and the compiler's __muldc3 / __divdc3). ----
@@ -87,13 +130,13 @@ std::vector<C> ctable(double lo, double hi, unsigned seed) {
 template <class Ours, class Theirs>
 void complex1(const char *name, const char *libc_name, Ours ours_of, Theirs theirs, double lo, double hi) {
   for (const Variant &v : bs::kStackAndFpu) {
-    auto ours = ours_of(fz::find(v.library, name));
+    auto ours = ours_of(bs::find(v.library, name));
     benchmark::RegisterBenchmark((std::string(name) + "/" + label(v)).c_str(), [ours, lo, hi, &v](benchmark::State &s) {
       set_path(v);
       loop1(s, ctable(lo, hi, 3), ours);
     });
   }
-  benchmark::RegisterBenchmark((std::string(name) + "/glibc " + libc_name).c_str(),
+  benchmark::RegisterBenchmark((std::string(name) + "/libc " + libc_name).c_str(),
                                [theirs, lo, hi](benchmark::State &s) { loop1(s, ctable(lo, hi, 3), theirs); });
 }
 
@@ -135,10 +178,11 @@ void register_all() {
   bessel_n("jn", glibc_jn, 20, 40);
   bessel_n("yn", glibc_yn, 5, 10);
   bessel_n("yn", glibc_yn, 20, 40);
+  bessel_n_extremes();
 
   // IF@CDABS returns a double in the calls builds and the extended format in numfpu_stack.
   for (const Variant &v : bs::kStackAndFpu) {
-    void *p = fz::find(v.library, "IF@CDABS");
+    void *p = bs::find(v.library, "IF@CDABS");
     bool fpu = bs::fpu(v);
     benchmark::RegisterBenchmark((std::string("IF@CDABS/") + label(v)).c_str(), [p, fpu, &v](benchmark::State &s) {
       set_path(v);
@@ -154,7 +198,7 @@ void register_all() {
       }
     });
   }
-  benchmark::RegisterBenchmark("IF@CDABS/glibc cabs", [](benchmark::State &s) {
+  benchmark::RegisterBenchmark("IF@CDABS/libc cabs", [](benchmark::State &s) {
     loop1(s, ctable(-1e3, 1e3, 3), [](C x) { return std::abs(x); });
   });
   complex1("IF@CDSQRT", "csqrt", unary, [](C x) { C r = std::sqrt(x); return r.real() + r.imag(); }, -1e3, 1e3);

@@ -1,6 +1,8 @@
-// strtod of each build beside the host C library's strtod, and _EFG_Format (%g, %.16e, %f,
-// compact protocol) beside the host's snprintf, on the same seeded inputs in the same run.
-// Each iteration converts one entry of a table of 1024.
+// strtod of each build beside the C library's strtod (glibc on the host, msvcrt on win32) and
+// std::from_chars, and _EFG_Format (%g, %.16e, %.17g, %f, compact protocol) and gcvt(x, 17)
+// beside the C library's snprintf and std::to_chars with the same precision, on the same seeded
+// inputs in the same run. Each iteration converts one entry of a table of 1024.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -43,13 +45,35 @@ const std::vector<std::string> &texts() {
   return t;
 }
 
+// The same doubles with 6 significant digits (%g's texts), the short inputs of a program.
+const std::vector<std::string> &short_texts() {
+  static std::vector<std::string> t = [] {
+    std::vector<std::string> out;
+    char buf[64];
+    for (double x : values()) {
+      std::snprintf(buf, sizeof buf, "%g", x);
+      out.push_back(buf);
+    }
+    return out;
+  }();
+  return t;
+}
+
 using Strtod = double(const char *, char **);
 using EFG = char *(char *, char **, FormatSpec *);
+using Gcvt = char *(double, int, char *);
 
 const char *const kBuilds[] = {"numcall_stack", "numcall_reg", "numfpu_stack"};
 
-void strtod_bench(benchmark::State &state, Strtod *f) {
-  loop1(state, texts(), [f](const std::string &t) { return f(t.c_str(), nullptr); });
+void strtod_bench(benchmark::State &state, const std::vector<std::string> &in, Strtod *f) {
+  loop1(state, in, [f](const std::string &t) { return f(t.c_str(), nullptr); });
+}
+void from_chars_bench(benchmark::State &state, const std::vector<std::string> &in) {
+  loop1(state, in, [](const std::string &t) {
+    double x;
+    std::from_chars(t.data(), t.data() + t.size(), x);
+    return x;
+  });
 }
 
 void efg_bench(benchmark::State &state, EFG *f, char conv, int precision) {
@@ -70,28 +94,63 @@ void snprintf_bench(benchmark::State &state, const char *fmt) {
   loop1(state, values(), [&](double x) { return std::snprintf(buf, sizeof buf, fmt, x); });
 }
 
+// std::to_chars with the format and precision of the row (precision -1: the shortest form).
+void to_chars_bench(benchmark::State &state, std::chars_format form, int precision) {
+  char buf[512];
+  loop1(state, values(), [&](double x) {
+    return precision < 0 ? std::to_chars(buf, buf + sizeof buf, x, form).ptr
+                         : std::to_chars(buf, buf + sizeof buf, x, form, precision).ptr;
+  });
+}
+
 struct Format {
-  const char *label, *host;
+  const char *label, *libc;
   char conv;
   int precision;
+  std::chars_format form; // std::to_chars' form with the same precision
+  int to_chars_precision;
 };
-const Format kFormats[] = {{"%g", "%g", 'g', -1}, {"%.16e", "%.16e", 'e', 16}, {"%f", "%f", 'f', -1}};
+const Format kFormats[] = {
+    {"%g", "%g", 'g', -1, std::chars_format::general, 6},
+    {"%.16e", "%.16e", 'e', 16, std::chars_format::scientific, 16},
+    {"%.17g", "%.17g", 'g', 17, std::chars_format::general, 17},
+    {"%f", "%f", 'f', -1, std::chars_format::fixed, 6},
+};
 
 int register_all() {
-  benchmark::RegisterBenchmark("strtod/host", [](benchmark::State &s) { strtod_bench(s, &std::strtod); });
-  for (const char *b : kBuilds) {
-    Strtod *f = fz::fn<Strtod>(b, fz::export_name(b, "strtod").c_str());
-    benchmark::RegisterBenchmark((std::string("strtod/") + b).c_str(),
-                                 [f](benchmark::State &s) { strtod_bench(s, f); });
+  struct Input {
+    const char *label;
+    const std::vector<std::string> &(*texts)();
+  } inputs[] = {{"strtod", texts}, {"strtod short", short_texts}};
+  for (const Input &in : inputs) {
+    benchmark::RegisterBenchmark((std::string(in.label) + "/libc").c_str(),
+                                 [in](benchmark::State &s) { strtod_bench(s, in.texts(), &std::strtod); });
+    benchmark::RegisterBenchmark((std::string(in.label) + "/from_chars").c_str(),
+                                 [in](benchmark::State &s) { from_chars_bench(s, in.texts()); });
+    for (const char *b : kBuilds) {
+      Strtod *f = bs::fn<Strtod>(b, bs::export_name(b, "strtod").c_str());
+      benchmark::RegisterBenchmark((std::string(in.label) + "/" + b).c_str(),
+                                   [f, in](benchmark::State &s) { strtod_bench(s, in.texts(), f); });
+    }
   }
   for (const Format &fm : kFormats) {
-    benchmark::RegisterBenchmark((std::string(fm.label) + "/host_snprintf").c_str(),
-                                 [fm](benchmark::State &s) { snprintf_bench(s, fm.host); });
+    benchmark::RegisterBenchmark((std::string(fm.label) + "/libc_snprintf").c_str(),
+                                 [fm](benchmark::State &s) { snprintf_bench(s, fm.libc); });
+    benchmark::RegisterBenchmark((std::string(fm.label) + "/to_chars").c_str(),
+                                 [fm](benchmark::State &s) { to_chars_bench(s, fm.form, fm.to_chars_precision); });
     for (const char *b : kBuilds) {
-      EFG *f = fz::fn<EFG>(b, fz::export_name(b, "_EFG_Format").c_str());
+      EFG *f = bs::fn<EFG>(b, bs::export_name(b, "_EFG_Format").c_str());
       benchmark::RegisterBenchmark((std::string(fm.label) + "/" + b).c_str(),
                                    [f, fm](benchmark::State &s) { efg_bench(s, f, fm.conv, fm.precision); });
     }
+  }
+  // gcvt(x, 17): 17 significant digits in %g's layout, beside snprintf's %.17g and to_chars'.
+  for (const char *b : kBuilds) {
+    Gcvt *f = bs::fn<Gcvt>(b, bs::export_name(b, "gcvt").c_str());
+    benchmark::RegisterBenchmark((std::string("gcvt17/") + b).c_str(), [f](benchmark::State &s) {
+      char buf[64];
+      loop1(s, values(), [&](double x) { return f(x, 17, buf); });
+    });
   }
   return 0;
 }

@@ -59,28 +59,34 @@ using D2 = double(double, double);
 
 void register_all() {
   // Baselines first: the C library's functions and the bare sequences.
-  benchmark::RegisterBenchmark("glibc/sqrt", [](benchmark::State &s) { loop1(s, [](double x) { return std::sqrt(x); }); });
+  // The C library's sqrt called as a function, as a program calls it through the library (the
+  // compiler would otherwise put one sqrtsd in its place).
+  benchmark::RegisterBenchmark("libc/sqrt", [](benchmark::State &s) {
+    double (*volatile hidden)(double) = &::sqrt;
+    double (*f)(double) = hidden;
+    loop1(s, f);
+  });
   benchmark::RegisterBenchmark("x87/sqrt", [](benchmark::State &s) { loop1(s, bare_sqrt); });
-  benchmark::RegisterBenchmark("glibc/hypot",
+  benchmark::RegisterBenchmark("libc/hypot",
                                [](benchmark::State &s) { loop2(s, [](double x, double y) { return std::hypot(x, y); }); });
   benchmark::RegisterBenchmark("x87/hypot", [](benchmark::State &s) { loop2(s, bare_hypot); });
-  benchmark::RegisterBenchmark("glibc/fmod",
+  benchmark::RegisterBenchmark("libc/fmod",
                                [](benchmark::State &s) { loop2(s, [](double x, double y) { return std::fmod(x, y); }); });
-  benchmark::RegisterBenchmark("glibc/floor", [](benchmark::State &s) { loop1(s, [](double x) { return std::floor(x); }); });
-  benchmark::RegisterBenchmark("glibc/ceil", [](benchmark::State &s) { loop1(s, [](double x) { return std::ceil(x); }); });
-  benchmark::RegisterBenchmark("glibc/modf", [](benchmark::State &s) {
+  benchmark::RegisterBenchmark("libc/floor", [](benchmark::State &s) { loop1(s, [](double x) { return std::floor(x); }); });
+  benchmark::RegisterBenchmark("libc/ceil", [](benchmark::State &s) { loop1(s, [](double x) { return std::ceil(x); }); });
+  benchmark::RegisterBenchmark("libc/modf", [](benchmark::State &s) {
     loop1(s, [](double x) {
       double t;
       return std::modf(x, &t) + t;
     });
   });
-  benchmark::RegisterBenchmark("glibc/frexp", [](benchmark::State &s) {
+  benchmark::RegisterBenchmark("libc/frexp", [](benchmark::State &s) {
     loop1(s, [](double x) {
       int e;
       return std::frexp(x, &e) + e;
     });
   });
-  benchmark::RegisterBenchmark("glibc/ldexp", [](benchmark::State &s) { loop1(s, [](double x) { return std::ldexp(x, 7); }); });
+  benchmark::RegisterBenchmark("libc/ldexp", [](benchmark::State &s) { loop1(s, [](double x) { return std::ldexp(x, 7); }); });
 
   for (const Variant &v : kVariants) {
     std::string tag = std::string("/") + v.library + "/" + v.path;

@@ -22,6 +22,16 @@ const Table &hyp_args() { static Table t = bs::table(-20.0, 20.0, 15); return t;
 const Table &asinh_args() { static Table t = bs::table(-1e5, 1e5, 16); return t; }
 const Table &acosh_args() { static Table t = bs::table(1.0, 1e5, 17); return t; }
 const Table &atanh_args() { static Table t = bs::table(-0.99, 0.99, 18); return t; }
+// The mended regions, each beside its function's ordinary range above (a region may cost at most
+// twice that): the series near the zeros, e^x / 2 beyond e^x's overflow, pow below the normal
+// range (2^y, y from -1075 to -1024.1: t between -745 and -709.8).
+const Table &near_zero_half() { static Table t = bs::table(-0.5, 0.5, 19); return t; }
+const Table &near_zero_quarter() { static Table t = bs::table(-0.25, 0.25, 20); return t; }
+const Table &near_zero_eighth() { static Table t = bs::table(-0.125, 0.125, 21); return t; }
+const Table &near_one() { static Table t = bs::table(1.0, 1.0625, 22); return t; }
+const Table &beyond_overflow() { static Table t = bs::table(709.79, 710.47, 23); return t; }
+const Table &twos() { static Table t = bs::table(2.0, 2.0, 24); return t; }
+const Table &below_normal_y() { static Table t = bs::table(-1075.0, -1024.1, 25); return t; }
 
 using bs::loop1;
 using bs::loop2;
@@ -94,10 +104,10 @@ void register_all() {
       {"atanh", atanh_args, [](double x) { return std::atanh(x); }},
   };
   for (const One &o : ones) {
-    benchmark::RegisterBenchmark((std::string("glibc/") + o.name).c_str(),
+    benchmark::RegisterBenchmark((std::string("libc/") + o.name).c_str(),
                                  [o](benchmark::State &s) { loop1(s, o.args(), o.glibc); });
   }
-  benchmark::RegisterBenchmark("glibc/pow", [](benchmark::State &s) {
+  benchmark::RegisterBenchmark("libc/pow", [](benchmark::State &s) {
     loop2(s, pow_x(), pow_y(), [](double x, double y) { return std::pow(x, y); });
   });
   benchmark::RegisterBenchmark("x87/exp floor-split", [](benchmark::State &s) { loop1(s, exp_args(), bare_exp_floor); });
@@ -107,16 +117,34 @@ void register_all() {
   for (const Variant &v : bs::kStackAndFpu) {
     std::string tag = std::string("/") + v.library + "/" + v.path;
     for (const One &o : ones) {
-      D1 *f = fz::fn<D1>(v.library, o.name);
+      D1 *f = bs::fn<D1>(v.library, o.name);
       benchmark::RegisterBenchmark((o.name + tag).c_str(), [=](benchmark::State &s) {
         set_path(v);
         loop1(s, o.args(), f);
       });
     }
-    D2 *pow_ = fz::fn<D2>(v.library, "pow");
+    D2 *pow_ = bs::fn<D2>(v.library, "pow");
     benchmark::RegisterBenchmark(("pow" + tag).c_str(), [=](benchmark::State &s) {
       set_path(v);
       loop2(s, pow_x(), pow_y(), pow_);
+    });
+    const struct Region {
+      const char *name, *function;
+      const Table &(*args)();
+    } regions[] = {{"sinh near zero", "sinh", near_zero_half},      {"tanh near zero", "tanh", near_zero_half},
+                   {"asinh near zero", "asinh", near_zero_quarter}, {"atanh near zero", "atanh", near_zero_eighth},
+                   {"acosh near 1", "acosh", near_one},             {"sinh beyond e^x's overflow", "sinh", beyond_overflow},
+                   {"cosh beyond e^x's overflow", "cosh", beyond_overflow}};
+    for (const Region &r : regions) {
+      D1 *f = bs::fn<D1>(v.library, r.function);
+      benchmark::RegisterBenchmark((r.name + tag).c_str(), [=](benchmark::State &s) {
+        set_path(v);
+        loop1(s, r.args(), f);
+      });
+    }
+    benchmark::RegisterBenchmark(("pow below the normal range" + tag).c_str(), [=](benchmark::State &s) {
+      set_path(v);
+      loop2(s, twos(), below_normal_y(), pow_);
     });
   }
 }

@@ -5,14 +5,13 @@
 // operands of a seeded table of 1024 (normal values of random signs within 2^+-30, so that
 // addition aligns, cancels and rounds; doubles within 2^+-1000; integers over the whole 32-bit
 // range; extended values within the 32-bit range for the integer conversions).
-#include <benchmark/benchmark.h>
+#include "bench/bench_support.hpp"
 
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
 
-#include "fuzz/support.hpp"
 #include "numlib/extended/long_double.hpp"
 
 namespace {
@@ -44,7 +43,7 @@ const Tables &tables() {
   return t;
 }
 
-template <class F> F *entry(const char *name) { return fz::fn<F>("numcall_stack", name); }
+template <class F> F *entry(const char *name) { return bs::fn<F>("numcall_stack", name); }
 
 using Arith = void(const LongDouble *, const LongDouble *, LongDouble *);
 using Cmp = int(const LongDouble *, const LongDouble *);

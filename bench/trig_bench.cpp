@@ -22,6 +22,10 @@ const std::vector<double> &unit() {
   static std::vector<double> v = table(-1.0, 1.0, 12);
   return v;
 }
+const std::vector<double> &upper_unit() {
+  static std::vector<double> v = table(0.5, 1.0, 14);
+  return v;
+}
 const std::vector<double> &others() {
   static std::vector<double> v = table(-10.0, 10.0, 13);
   return v;
@@ -106,10 +110,10 @@ void register_all() {
   for (const Glibc &g : glibc) {
     double (*volatile hidden)(double) = g.f;
     double (*f)(double) = hidden;
-    benchmark::RegisterBenchmark((std::string("glibc/") + g.name).c_str(),
+    benchmark::RegisterBenchmark((std::string("libc/") + g.name).c_str(),
                                  [=](benchmark::State &s) { loop1(s, g.args(), f); });
   }
-  benchmark::RegisterBenchmark("glibc/atan2", [](benchmark::State &s) {
+  benchmark::RegisterBenchmark("libc/atan2", [](benchmark::State &s) {
     loop2(s, angles(), others(), [](double y, double x) { return std::atan2(y, x); });
   });
   // Through a pointer the compiler cannot see through, as the library's entries are called.
@@ -125,23 +129,29 @@ void register_all() {
     benchmark::RegisterBenchmark(b.name, [=](benchmark::State &s) { loop1(s, angles(), f); });
   }
   for (const char *name : {"__sin87", "__cos87", "__tan87", "__atan87"}) {
-    D1 *f = fz::fn<D1>("numcall_stack", name);
+    D1 *f = bs::fn<D1>("numcall_stack", name);
     benchmark::RegisterBenchmark((std::string(name) + "/numcall_stack").c_str(),
                                  [=](benchmark::State &s) { loop1(s, angles(), f); });
   }
   for (const Variant &v : bs::kStackAndFpu) {
     const std::string tag = std::string("/") + v.library + "/" + v.path;
     for (const Glibc &g : glibc) {
-      D1 *f = fz::fn<D1>(v.library, g.name);
+      D1 *f = bs::fn<D1>(v.library, g.name);
       benchmark::RegisterBenchmark((g.name + tag).c_str(), [=](benchmark::State &s) {
         set_path(v);
         loop1(s, g.args(), f);
       });
     }
-    D2 *atan2_ = fz::fn<D2>(v.library, "atan2");
+    D2 *atan2_ = bs::fn<D2>(v.library, "atan2");
     benchmark::RegisterBenchmark(("atan2" + tag).c_str(), [=](benchmark::State &s) {
       set_path(v);
       loop2(s, angles(), others(), atan2_);
+    });
+    // The mended region of acos, (1 - x)(1 + x) from 1/2 up, beside its whole range above.
+    D1 *acos_ = bs::fn<D1>(v.library, "acos");
+    benchmark::RegisterBenchmark(("acos from 1/2 to 1" + tag).c_str(), [=](benchmark::State &s) {
+      set_path(v);
+      loop1(s, upper_unit(), acos_);
     });
   }
 }

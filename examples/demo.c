@@ -4,41 +4,10 @@
 #include <errno.h>
 #include <stdio.h>
 
-struct numlib_exception {
-  int type;
-  const char *name;
-  double arg1, arg2, retval;
-};
-
-double __math1err(unsigned code, const double *arg);
-void _set_matherr(int (*handler)(struct numlib_exception *));
-
-/* The hooks the companion run-time's formatted output and input fetch from numlib. */
-struct format_spec;
-char *(*__get_EFG_Format(void))(char *buffer, char **args, struct format_spec *spec);
-void (*__get__cnvs2d(void))(const char *text, double *target);
-int __cnvd2f(const double *source, float *target);
-/* The companion stand-in's formatter and scanner around them. */
-void rtcore_bind_float_hooks(char *(*(*get_efg_format)(void))(char *, char **, struct format_spec *),
-                             void (*(*get_cnvs2d)(void))(const char *, double *),
-                             int (*cnvd2f)(const double *, float *));
-int rtcore_printf(const char *fmt, ...);
-int rtcore_sscanf(const char *text, const char *fmt, ...);
-
-/* Functions, bound by their C names in numcall_stack.dll. */
-double sqrt(double), exp(double), log(double), sin(double), atan2(double, double), pow(double, double);
-double sinh(double), hypot(double, double), j0(double), yn(int, double), strtod(const char *, char **);
-char *ecvt(double value, int ndigits, int *decpt, int *sign);
-typedef struct { double re, im; } complex16;
-complex16 *IF_C16Div(complex16 *result, complex16 u, complex16 v) __asm__("_IF@C16Div");
-complex16 *IF_CDSQRT(complex16 *result, complex16 x) __asm__("_IF@CDSQRT");
-/* The companion's switch between the coprocessor and the software paths. */
-extern __declspec(dllimport) unsigned char __real87;
-
-enum { M_DOMAIN = 0x40, V_ZERO = 0x2000, FUNC_SQRT = 3 };
+#include "numlib/numlib.h"
 
 static void functions(const char *path) {
-  complex16 u = {1.0, 2.0}, v = {3.0, 4.0}, q, w, m34 = {-3.0, 4.0};
+  Complex16 u = {1.0, 2.0}, v = {3.0, 4.0}, q, w, m34 = {-3.0, 4.0};
   char *end;
   int decpt, sign;
   const char *digits;
@@ -72,14 +41,14 @@ int main(void) {
   printf("1. sqrt(-1) reported with the default handler (the line goes to stderr):\n");
   fflush(stdout);
   errno = 0;
-  r = __math1err(M_DOMAIN | V_ZERO | FUNC_SQRT, &x);
+  r = __math1err(NUMLIB_M_DOMAIN | NUMLIB_V_ZERO | NUMLIB_FUNC_SQRT, &x);
   fflush(stderr);
   printf("  result %g, errno %s\n\n", r, errno == EDOM ? "EDOM" : "not EDOM");
 
   printf("2. the same report with a handler installed by _set_matherr:\n");
   _set_matherr(forgiving);
   errno = 0;
-  r = __math1err(M_DOMAIN | V_ZERO | FUNC_SQRT, &x);
+  r = __math1err(NUMLIB_M_DOMAIN | NUMLIB_V_ZERO | NUMLIB_FUNC_SQRT, &x);
   printf("  result %g, errno %s\n", r, errno == 0 ? "untouched" : "changed");
   _set_matherr(0);
 

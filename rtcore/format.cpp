@@ -6,14 +6,15 @@
 #define RTCORE_BUILDING 1
 #include <cstdarg>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
-#include "numlib/frame/companion.hpp"
+#include "numlib/companion.h"
 
 namespace {
 
-EFGFormatFn *efg_format = nullptr;
-Cnvs2dFn *cnvs2d = nullptr;
+numlib_efg_format_fn *efg_format = nullptr;
+numlib_cnvs2d_fn *cnvs2d = nullptr;
 int (*cnvd2f)(const double *, float *) = nullptr;
 
 // Where the characters go: a caller's buffer (always terminated, cut at its size) or a stream.
@@ -48,7 +49,7 @@ struct Spec {
 // The field around a body of n characters whose sign (if any) is its first character.
 void pad_and_put(Sink &out, const Spec &s, const char *body, size_t n, bool numeric) {
   long pad = s.width > long(n) ? s.width - long(n) : 0;
-  if (s.flags & SPEC_LEFT) {
+  if (s.flags & NUMLIB_SPEC_LEFT) {
     out.put(body, n);
     out.repeat(' ', pad);
   } else if (s.zero && numeric) {
@@ -83,15 +84,15 @@ void format_float(Sink &out, const Spec &s, char conv, double value) {
   long pad = s.width > total ? s.width - total : 0;
   // Zero fill goes after the sign; an infinity or a NaN is padded with spaces.
   bool special = buffer[1] == 'i' || buffer[1] == 'n';
-  bool zeros = s.zero && !special && !(s.flags & SPEC_LEFT);
-  if (!(s.flags & SPEC_LEFT) && !zeros) out.repeat(' ', pad);
+  bool zeros = s.zero && !special && !(s.flags & NUMLIB_SPEC_LEFT);
+  if (!(s.flags & NUMLIB_SPEC_LEFT) && !zeros) out.repeat(' ', pad);
   out.put(buffer, size_t(fs.prefixLen));
   out.repeat('0', fs.leadZeros + (zeros ? pad : 0));
   out.put(buffer + 1, size_t(fs.headLen));
   out.repeat('0', fs.headZeros);
   out.put(buffer + 1 + fs.headLen, size_t(fs.tailLen));
   out.repeat('0', fs.tailZeros);
-  if (s.flags & SPEC_LEFT) out.repeat(' ', pad);
+  if (s.flags & NUMLIB_SPEC_LEFT) out.repeat(' ', pad);
 }
 
 void format_integer(Sink &out, Spec s, char conv, unsigned long long magnitude, bool negative) {
@@ -107,8 +108,8 @@ void format_integer(Sink &out, Spec s, char conv, unsigned long long magnitude, 
   char body[48];
   size_t len = 0;
   if (negative) body[len++] = '-';
-  else if (s.flags & SPEC_PLUS && base == 10) body[len++] = '+';
-  else if (s.flags & SPEC_BLANK && base == 10) body[len++] = ' ';
+  else if (s.flags & NUMLIB_SPEC_PLUS && base == 10) body[len++] = '+';
+  else if (s.flags & NUMLIB_SPEC_BLANK && base == 10) body[len++] = ' ';
   for (int i = n; i < s.precision && len < 40; ++i) body[len++] = '0';
   while (n) body[len++] = digits[--n];
   if (s.precision >= 0) s.zero = false;
@@ -123,17 +124,17 @@ void format(Sink &out, const char *fmt, va_list ap) {
     }
     Spec s;
     for (++p;; ++p) {
-      if (*p == '-') s.flags |= SPEC_LEFT;
-      else if (*p == '+') s.flags |= SPEC_PLUS;
-      else if (*p == ' ') s.flags |= SPEC_BLANK;
-      else if (*p == '#') s.flags |= SPEC_ALT;
+      if (*p == '-') s.flags |= NUMLIB_SPEC_LEFT;
+      else if (*p == '+') s.flags |= NUMLIB_SPEC_PLUS;
+      else if (*p == ' ') s.flags |= NUMLIB_SPEC_BLANK;
+      else if (*p == '#') s.flags |= NUMLIB_SPEC_ALT;
       else if (*p == '0') s.zero = true;
       else break;
     }
     if (*p == '*') {
       int w = va_arg(ap, int);
       if (w < 0) {
-        s.flags |= SPEC_LEFT;
+        s.flags |= NUMLIB_SPEC_LEFT;
         w = -w;
       }
       s.width = w;
@@ -294,7 +295,7 @@ int scan(const char *text, const char *fmt, va_list ap) {
 
 extern "C" {
 
-void rtcore_bind_float_hooks(EFGFormatFn *(*get_efg_format)(void), Cnvs2dFn *(*get_cnvs2d)(void),
+void rtcore_bind_float_hooks(numlib_efg_format_fn *(*get_efg_format)(void), numlib_cnvs2d_fn *(*get_cnvs2d)(void),
                              int (*cnvd2f_hook)(const double *, float *)) {
   efg_format = get_efg_format ? get_efg_format() : nullptr;
   cnvs2d = get_cnvs2d ? get_cnvs2d() : nullptr;

@@ -6,9 +6,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "numlib/frame/companion.hpp"
-#include "numlib/extended/long_double.hpp"
-#include "numlib/frame/x87.hpp"
+#include "numlib/companion.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -16,6 +14,34 @@
 
 namespace {
 unsigned hook_counts[4];
+
+// The three coprocessor instructions the flaw-safe forms stand for. The stand-in is a
+// platform library of its own, so it has its own few lines of assembly.
+constexpr unsigned kC2 = 0x0400; // the status word's incomplete-reduction / out-of-range bit
+
+long double fprem(long double x, long double y, unsigned &sw) {
+  unsigned short w;
+  __asm__("fprem\n\tfnstsw %1" : "+t"(x), "=m"(w) : "u"(y));
+  sw = w;
+  return x;
+}
+// Leaves y and one untouched (and pushes a copy to keep the stack) when x is out of range.
+void fptan(long double x, long double &y, long double &one, unsigned &sw) {
+  unsigned w;
+  long double top, below;
+  __asm__("fptan\n\tfnstsw %%ax\n\ttestw $0x400, %%ax\n\tjz 1f\n\tfld %%st(0)\n1:"
+          : "=t"(top), "=u"(below), "=a"(w)
+          : "0"(x)
+          : "cc");
+  y = below;
+  one = top;
+  sw = w & 0xFFFF;
+}
+long double fpatan(long double y, long double x) {
+  long double r;
+  __asm__("fpatan" : "=t"(r) : "0"(x), "u"(y) : "st(1)");
+  return r;
+}
 
 int compare(double a, double b) {
   if (a < b) return -1;
@@ -25,7 +51,78 @@ int compare(double a, double b) {
 }
 
 void sig_init_routine() { ++hook_counts[RTCORE_HOOK_SIGINIT]; }
+
+constexpr unsigned kCvtChars = 20 + 1; // the conversion buffer: 20 wide characters and a terminator
+
+#if defined(_WIN32)
+// The conversion buffer of each thread, reached through one TLS index that lives exactly as long
+// as the library (a thread_local would take an index at every load and never give it back).
+// Every buffer is on a list so that unloading frees those of threads that are still running.
+struct CvtBuffer {
+  CvtBuffer *prev, *next;
+  char *lent; // a test's own buffer in place of text, or null
+  wchar_t text[kCvtChars];
+};
+DWORD cvt_slot = TLS_OUT_OF_INDEXES;
+CRITICAL_SECTION cvt_lock;
+CvtBuffer *cvt_list = nullptr;
+wchar_t cvt_fallback[kCvtChars]; // shared, only when the heap refuses a thread its own
+
+char *cvt_buffer() {
+  auto *b = static_cast<CvtBuffer *>(TlsGetValue(cvt_slot));
+  if (!b) {
+    b = static_cast<CvtBuffer *>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(CvtBuffer)));
+    if (!b) return reinterpret_cast<char *>(cvt_fallback);
+    EnterCriticalSection(&cvt_lock);
+    b->next = cvt_list;
+    if (cvt_list) cvt_list->prev = b;
+    cvt_list = b;
+    LeaveCriticalSection(&cvt_lock);
+    TlsSetValue(cvt_slot, b);
+  }
+  return b->lent ? b->lent : reinterpret_cast<char *>(b->text);
+}
+
+void free_thread_buffer() {
+  auto *b = static_cast<CvtBuffer *>(TlsGetValue(cvt_slot));
+  if (!b) return;
+  TlsSetValue(cvt_slot, nullptr);
+  EnterCriticalSection(&cvt_lock);
+  if (b->prev) b->prev->next = b->next;
+  else cvt_list = b->next;
+  if (b->next) b->next->prev = b->prev;
+  LeaveCriticalSection(&cvt_lock);
+  HeapFree(GetProcessHeap(), 0, b);
+}
+#endif
 } // namespace
+
+#if defined(_WIN32)
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+  switch (reason) {
+  case DLL_PROCESS_ATTACH:
+    cvt_slot = TlsAlloc();
+    if (cvt_slot == TLS_OUT_OF_INDEXES) return FALSE;
+    InitializeCriticalSection(&cvt_lock);
+    break;
+  case DLL_THREAD_DETACH:
+    free_thread_buffer();
+    break;
+  case DLL_PROCESS_DETACH:
+    if (reserved) break; // the process is ending: the system takes everything back
+    while (cvt_list) {
+      CvtBuffer *b = cvt_list;
+      cvt_list = b->next;
+      HeapFree(GetProcessHeap(), 0, b);
+    }
+    DeleteCriticalSection(&cvt_lock);
+    TlsFree(cvt_slot);
+    cvt_slot = TLS_OUT_OF_INDEXES;
+    break;
+  }
+  return TRUE;
+}
+#endif
 
 extern "C" {
 
@@ -64,8 +161,8 @@ void __ModF(double *value, double *integral) {
 void __fprem_(double x, double y, int *q, double *r) {
   long double a = x, b = y;
   unsigned sw;
-  do a = numlib::x87::fprem(a, b, sw);
-  while (sw & numlib::x87::C2);
+  do a = fprem(a, b, sw);
+  while (sw & kC2);
   // C0 = Q bit 2, C3 = Q bit 1, C1 = Q bit 0.
   unsigned low = ((sw >> 8) & 1) << 2 | ((sw >> 14) & 1) << 1 | ((sw >> 9) & 1);
   *q = static_cast<int>(low);
@@ -86,22 +183,22 @@ long double __fdiv_m64r(long double st0, const double *m) { return *m / st0; }
 
 unsigned __fprem_chk(long double *st0, long double st1) {
   unsigned sw;
-  *st0 = numlib::x87::fprem(*st0, st1, sw);
+  *st0 = fprem(*st0, st1, sw);
   return sw;
 }
 
 unsigned __fptan_chk(long double x, long double *y, long double *one) {
   long double t, o;
   unsigned sw;
-  numlib::x87::fptan(x, t, o, sw);
-  if (sw & numlib::x87::C2) return sw; // out of range: the instruction leaves its operand alone
+  fptan(x, t, o, sw);
+  if (sw & kC2) return sw; // out of range: the instruction leaves its operand alone
   *y = t;
   *one = o;
   return sw;
 }
 
 long double __fpatan_wrap(long double y, long double x) {
-  return numlib::x87::fpatan(y, x);
+  return fpatan(y, x);
 }
 
 double _HugeValue = __builtin_inf();
@@ -120,13 +217,32 @@ rt_FILE *__get_std_stream(int which) {
 void __ZBuf2LD(const char *digits, LongDouble *out) {
   unsigned long long v = 0;
   for (int i = 0; i < 19 && digits[i] >= '0' && digits[i] <= '9'; ++i) v = v * 10 + unsigned(digits[i] - '0');
-  *out = LongDouble::from_integer(v);
+  // Normalised: the leading digit's bit moved to bit 63, the exponent counting the shift.
+  LongDouble r = {0, 0, 0, 0};
+  if (v != 0) {
+    int shift = __builtin_clzll(v);
+    v <<= shift;
+    r.lo = unsigned(v);
+    r.hi = unsigned(v >> 32);
+    r.se = static_cast<unsigned short>(16383 + 63 - shift);
+  }
+  *out = r;
 }
 
-char *__CVTBuffer(void) {
-  static thread_local wchar_t buffer[20 + 1];
-  return reinterpret_cast<char *>(buffer);
+#if defined(_WIN32)
+char *__CVTBuffer(void) { return cvt_buffer(); }
+void rtcore_lend_cvt_buffer(char *buffer) {
+  cvt_buffer();
+  static_cast<CvtBuffer *>(TlsGetValue(cvt_slot))->lent = buffer;
 }
+#else
+namespace {
+thread_local wchar_t cvt_text[kCvtChars];
+thread_local char *cvt_lent = nullptr;
+} // namespace
+char *__CVTBuffer(void) { return cvt_lent ? cvt_lent : reinterpret_cast<char *>(cvt_text); }
+void rtcore_lend_cvt_buffer(char *buffer) { cvt_lent = buffer; }
+#endif
 
 const unsigned short _IsTable[257] = {
 #define D10 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20

@@ -48,6 +48,18 @@ TEST_F(BesselFirstKind, J0IsEvenAndJ1OddBitForBit) {
   }
 }
 
+// The limits at +-inf are zeros (j1, odd, gives -0 at -inf); a NaN gives a NaN with no report.
+TEST_F(BesselFirstKind, InfinitiesGiveTheirLimitsAndNaNItself) {
+  th::ReportWatch w;
+  EXPECT_EQ(bits_of(j0(INFINITY)), bits_of(0.0));
+  EXPECT_EQ(bits_of(j0(-INFINITY)), bits_of(0.0));
+  EXPECT_EQ(bits_of(j1(INFINITY)), bits_of(0.0));
+  EXPECT_EQ(bits_of(j1(-INFINITY)), bits_of(-0.0));
+  EXPECT_TRUE(std::isnan(j0(NAN)));
+  EXPECT_TRUE(std::isnan(j1(NAN)));
+  EXPECT_TRUE(w.Silent());
+}
+
 TEST_F(BesselFirstKind, BranchesMeetAtEight) {
   double below = std::nextafter(8.0, 0.0);
   EXPECT_NEAR(j0(8.0), j0(below), 3e-15);
@@ -55,8 +67,11 @@ TEST_F(BesselFirstKind, BranchesMeetAtEight) {
 }
 
 TEST_F(BesselFirstKind, IntegerOrders) {
-  for (int n : {1, 2, 7, 100})
-    for (double x : {0.0, -0.0}) EXPECT_EQ(bits_of(jn(n, x)), bits_of(0.0)) << n;
+  // Odd orders are odd functions down to the sign of zero.
+  for (int n : {1, 2, 7, 100}) {
+    EXPECT_EQ(bits_of(jn(n, 0.0)), bits_of(0.0)) << n;
+    EXPECT_EQ(bits_of(jn(n, -0.0)), bits_of(n & 1 ? -0.0 : 0.0)) << n;
+  }
   struct Row {
     int n;
     double x, want;
@@ -79,7 +94,7 @@ TEST_F(BesselFirstKind, OrdersZeroAndNegativeAndNegativeArguments) {
     for (int n : {1, 2, 3, 6}) {
       uint64_t flip = (n & 1) ? 0x8000000000000000ull : 0;
       if (x != 0) EXPECT_EQ(bits_of(jn(-n, x)), bits_of(jn(n, x)) ^ flip) << n << " " << x;
-      EXPECT_EQ(bits_of(jn(n, -x)), bits_of(jn(n, x)) ^ (x != 0 ? flip : 0)) << n << " " << x;
+      EXPECT_EQ(bits_of(jn(n, -x)), bits_of(jn(n, x)) ^ flip) << n << " " << x;
     }
   }
 }

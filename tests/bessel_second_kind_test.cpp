@@ -86,6 +86,37 @@ TEST_F(BesselSecondKind, ZeroReportsTheLogarithmOnly) {
   EXPECT_EQ(err.take(), "Argument singularity in log\nArgument singularity in log\n");
 }
 
+// y1 at zero tends to -inf: the same report as y0(0) and its -inf, not the NaN of 0 * log 0.
+TEST_F(BesselSecondKind, OrderOneAtZeroIsMinusInfinityWithTheLogarithmsReport) {
+  for (double zero : {0.0, -0.0}) {
+    errno = 0;
+    th::StderrCapture err;
+    double r = y1(zero);
+    EXPECT_EQ(err.take(), "Argument singularity in log\n");
+    EXPECT_EQ(errno, ERANGE);
+    EXPECT_EQ(r, -INFINITY);
+  }
+}
+
+// Just above zero y1 is about -2/(pi x): finite down to 3.54e-309 though 1/x overflows below 2^-1024.
+TEST_F(BesselSecondKind, OrderOneNearZeroIsFiniteWhereItsValueIs) {
+  for (double x : {4.5218199294062637e-309, 0x1p-1024, 5e-309, 1e-300}) {
+    double want = -2 / (3.141592653589793 * x);
+    EXPECT_LE(error_ulps(y1(x), want), 2.0) << x << ": " << y1(x);
+  }
+  EXPECT_EQ(y1(3e-309), -INFINITY);
+}
+
+// The limits at +inf are +0; a NaN gives a NaN with no report.
+TEST_F(BesselSecondKind, InfinityAndNaN) {
+  for (F1 *f : {y0, y1}) {
+    th::ReportWatch w;
+    EXPECT_EQ(bits_of(f(INFINITY)), bits_of(0.0));
+    EXPECT_TRUE(std::isnan(f(NAN)));
+    EXPECT_TRUE(w.Silent());
+  }
+}
+
 TEST_F(BesselSecondKind, IntegerOrders) {
   for (double x : {0.5, 1.0, 8.0, 30.0}) {
     EXPECT_EQ(bits_of(yn(0, x)), bits_of(y0(x))) << x;

@@ -86,6 +86,21 @@ TEST_F(ComplexPow, ComplexExponentsFollowTheExponentialForm) {
 
 // Where a*a + b*b leaves the range but |x| does not, the logarithm takes the modulus: no
 // singularity report for (1e-30, 0) in single precision, and the right power.
+// A real power that overflows: an infinite real part and a zero imaginary part (sin 0 times the
+// overflowed modulus), with the exponential's report.
+TEST_F(ComplexPow, AnOverflowingRealPowerHasAZeroImaginaryPart) {
+  th::StderrCapture err;
+  Complex16 d{7, 7};
+  op.pow16(&d, {10, 0}, {400, 0});
+  EXPECT_EQ(d.re, INFINITY);
+  EXPECT_EQ(bits_of(d.im), bits_of(0.0));
+  Complex8 f{7, 7};
+  op.pow8(&f, {10, 0}, {40, 0});
+  EXPECT_EQ(f.re, INFINITY);
+  EXPECT_EQ(f.im, 0.0f);
+  EXPECT_NE(err.take().find("Overflow"), std::string::npos);
+}
+
 TEST_F(ComplexPow, SquareSumsOutOfRangeStillGiveThePower) {
   th::StderrCapture err;
   Complex8 f;
@@ -102,6 +117,11 @@ TEST_F(ComplexPow, SquareSumsOutOfRangeStillGiveThePower) {
   op.pow16(&d, {3e200, 4e200}, {0.5, 0});
   EXPECT_NEAR(d.re, 2e100, 2e87);
   EXPECT_NEAR(d.im, 1e100, 1e87);
+  // |x| above the largest double: the square root of (-1.6e308, -1.5e308) is finite.
+  op.pow16(&d, {-1.632366720973235e308, -1.54299446211448e308}, {0.5, 0});
+  std::complex<double> want = std::sqrt(std::complex<double>(-1.632366720973235e308, -1.54299446211448e308));
+  EXPECT_NEAR(d.re, want.real(), 1e-12 * std::abs(want));
+  EXPECT_NEAR(d.im, want.imag(), 1e-12 * std::abs(want));
   EXPECT_EQ(err.take(), "");
 }
 

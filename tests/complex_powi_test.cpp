@@ -91,6 +91,42 @@ TEST_F(ComplexPowI, ExponentMinusTwoToTheThirtyOneIsComputed) {
   EXPECT_EQ(powxi(0.5, INT_MIN), INFINITY);
 }
 
+// Where the repeated products leave the range of a part (a square that overflows beside an exact
+// zero part, a reciprocal of a base whose a*a + b*b underflows), the result is still the true
+// one: an infinity where it overflows, a zero part kept zero, never a NaN from inf * 0.
+TEST_F(ComplexPowI, PowersThatLeaveTheRangeGiveInfinitiesAndZerosNotNaN) {
+  struct Row {
+    Complex16 x;
+    int n;
+    Complex16 want;
+  } rows[] = {{{1e-300, 0}, -1, {1e300, -0.0}},           {{2, 0}, 1024, {INFINITY, 0}},
+              {{2, 0}, 100000, {INFINITY, 0}},            {{2, 0}, 1 << 30, {INFINITY, 0}},
+              {{2, 0}, INT_MAX, {INFINITY, 0}},           {{0.5, 0.5}, INT_MIN, {INFINITY, 0}},
+              {{1e-300, 0}, INT_MIN, {INFINITY, 0}},      {{0, 1e-200}, -2, {-INFINITY, 0}},
+              {{1e-160, 1e-160}, -2, {0, -INFINITY}},     {{1e200, 0}, -1, {1e-200, -0.0}},
+              {{0, 2}, 1025, {0, INFINITY}},              {{1e-8, -1.7976931348623157e308}, -1840, {0, 0}},
+              {{1.7976931348623157e308, 0}, -1, {5.562684646268003e-309, -0.0}}};
+  for (const Row &w : rows) {
+    for (PowI16 *powi : {op.powi16, op.powi32}) {
+      Complex16 r{7, 7};
+      powi(&r, w.x, w.n);
+      EXPECT_FALSE(std::isnan(r.re) || std::isnan(r.im)) << w.x.re << "," << w.x.im << "^" << w.n;
+      if (std::isinf(w.want.re) || w.want.re == 0) EXPECT_EQ(r.re, w.want.re) << w.x.re << "," << w.x.im << "^" << w.n;
+      else EXPECT_NEAR(r.re / w.want.re, 1.0, 1e-15) << w.x.re << "," << w.x.im << "^" << w.n;
+      if (std::isinf(w.want.im) || w.want.im == 0) EXPECT_EQ(r.im, w.want.im) << w.x.re << "," << w.x.im << "^" << w.n;
+      else EXPECT_NEAR(r.im / w.want.im, 1.0, 1e-15) << w.x.re << "," << w.x.im << "^" << w.n;
+    }
+  }
+  // The single kind: its square sum leaves the range from 1e-19 on.
+  Complex8 r8{7, 7};
+  op.powi8(&r8, {1e-30f, 0}, -1);
+  EXPECT_NEAR(r8.re, 1e30f, 1e23f);
+  EXPECT_EQ(r8.im, 0.0f);
+  op.powi8(&r8, {2, 0}, 200);
+  EXPECT_EQ(r8.re, INFINITY);
+  EXPECT_EQ(r8.im, 0.0f);
+}
+
 TEST_F(ComplexPowI, RealToIntegerPower) {
   struct Row {
     double x;

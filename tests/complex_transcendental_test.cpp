@@ -54,10 +54,36 @@ TEST(ComplexTranscendental, LogarithmOnTheAxesAndOutsideTheSquaresRange) {
   r = call("IF@CDLOG", {1e300, 1e300});
   EXPECT_DOUBLE_EQ(r.re, std::log(1e300) + 0.5 * std::log(2.0));
   EXPECT_DOUBLE_EQ(r.im, kPi / 4);
+  // |z| itself above the largest double: log|z| is about 709.9, not an infinity.
+  r = call("IF@CDLOG", {-1.632366720973235e308, -1.54299446211448e308});
+  EXPECT_NEAR(r.re, 0.5 * std::log1p(std::pow(1.54299446211448 / 1.632366720973235, 2)) + std::log(1.632366720973235e308),
+              4 * 0x1p-43);
+  EXPECT_NEAR(r.im, std::atan2(-1.54299446211448e308, -1.632366720973235e308), 1e-15);
+  r = call("IF@CDLOG", {1.7976931348623157e308, 1.7976931348623157e308});
+  EXPECT_NEAR(r.re, std::log(1.7976931348623157e308) + 0.5 * std::log(2.0), 4 * 0x1p-43);
   r = call("IF@CDLOG", {-1e-300, 0});
   EXPECT_DOUBLE_EQ(r.re, std::log(1e-300));
   EXPECT_DOUBLE_EQ(r.im, kPi);
   EXPECT_EQ(err.take(), "");
+}
+
+// An overflowing exponential or hyperbolic factor beside an exact zero factor: the part is that
+// zero (the true product), not the NaN of inf * 0; the overflow is reported by the real function.
+TEST(ComplexTranscendental, OverflowBesideAZeroFactorKeepsTheZero) {
+  struct {
+    const char *name;
+    Complex16 x, want;
+  } cases[] = {{"IF@CDEXP", {710, 0}, {INFINITY, 0}},   {"IF@CDEXP", {710, -0.0}, {INFINITY, -0.0}},
+               {"IF@CDCOS", {0, 800}, {INFINITY, -0.0}}, {"IF@CDSIN", {0, 800}, {0, INFINITY}},
+               {"IF@CDSIN", {-0.0, -800}, {-0.0, -INFINITY}}};
+  for (auto &k : cases) {
+    th::StderrCapture err;
+    Complex16 r = call(k.name, k.x);
+    std::string line = err.take();
+    EXPECT_EQ(bits_of(r.re), bits_of(k.want.re)) << k.name << " " << k.x.re << "," << k.x.im << ": " << r.re;
+    EXPECT_EQ(bits_of(r.im), bits_of(k.want.im)) << k.name << " " << k.x.re << "," << k.x.im << ": " << r.im;
+    EXPECT_NE(line.find("Overflow"), std::string::npos) << line;
+  }
 }
 
 TEST(ComplexTranscendental, LogarithmOfZeroReportsThroughTheRealFunctions) {

@@ -16,6 +16,8 @@
 #include "numlib/extended/long_double.hpp"
 #include "tests/support/harness.hpp"
 
+using namespace numlib::abi; // the CvtRequest and FormatSpec flags
+
 namespace {
 
 using th::bits_of;

@@ -121,22 +121,20 @@ TEST(ExpLog, ExpOverflowReportsAndUnderflowIsSilent) {
   });
 }
 
-// Around the overflow threshold of each build: the calls builds' 709.782712893384 is computed,
-// the next double reports; the coprocessor build's bound is one ulp lower.
+// Around the overflow threshold, in every build and path: 709.782712893384 is computed (e^x is
+// 1.7976931348622732e308, finite, although the software path's t = x log2(e) rounds to 1024
+// there), the next double reports.
 TEST(ExpLog, ExpOverflowThreshold) {
   D1 *exp_ = c_entry("exp");
-  const double calls_limit = th::from_bits(0x40862E42FEFA39EF), fpu_limit = th::from_bits(0x40862E42FEFA39EE);
-  th::each_path([&](const th::Path &p) {
-    double last_computed = th::calls_build() ? calls_limit : fpu_limit;
-    {
+  const double last_computed = th::from_bits(0x40862E42FEFA39EF);
+  th::each_path([&](const th::Path &) {
+    for (double x : {last_computed, std::nextafter(last_computed, 0.0)}) {
       th::ReportWatch w;
-      double r = exp_(last_computed);
-      EXPECT_EQ(w.calls(), 0);
-      EXPECT_GT(r, 1.7976931348620e308);
-      // The software path rounds t = x log2(e) up to 1024 here, and its scaling overflows (ldexp:
-      // ERANGE, no report); the coprocessor paths keep the finite value.
-      if (p.coprocessor) EXPECT_TRUE(std::isfinite(r)) << r;
+      double r = exp_(x);
+      EXPECT_TRUE(w.Silent()) << x;
+      EXPECT_TRUE(std::isfinite(r)) << x << ": " << r;
     }
+    EXPECT_TRUE(Same(exp_(last_computed), th::from_bits(0x7FEFFFFFFFFFFF2Aull)));
     double first_reported = std::nextafter(last_computed, kInf);
     th::ReportWatch w;
     EXPECT_TRUE(Same(exp_(first_reported), kHuge));
@@ -145,6 +143,20 @@ TEST(ExpLog, ExpOverflowThreshold) {
     th::ReportWatch u;
     EXPECT_TRUE(Same(exp_(-first_reported), 0.0));
     EXPECT_TRUE(u.Silent());
+  });
+}
+
+// Between ln of the least normal (-708.40) and the underflow bound (-709.78) e^x is a subnormal
+// on every path (the software path's last scaling flushed it to +0).
+TEST(ExpLog, ExpBelowTheNormalRange) {
+  D1 *exp_ = c_entry("exp");
+  th::each_path([&](const th::Path &) {
+    for (double x : {-708.5, -709.0, -709.7}) {
+      th::ReportWatch w;
+      double r = exp_(x);
+      EXPECT_TRUE(w.Silent());
+      EXPECT_NEAR(r / std::exp(x), 1.0, 1e-12) << x << ": " << r;
+    }
   });
 }
 
@@ -171,25 +183,17 @@ TEST(ExpLog, LogarithmReports) {
   });
 }
 
-// NaNs: open in the calls builds (a NaN comes back, unreported); specified in the coprocessor
-// build (exp gives 0.0 silently, the logarithms report a domain error).
+// NaNs: a NaN comes back without a report in every build (the coprocessor build's steps would
+// give exp 0.0 and make the logarithms report a domain error).
 TEST(ExpLog, NaNArguments) {
-  D1 *exp_ = c_entry("exp"), *log_ = c_entry("log");
   th::each_path([&](const th::Path &) {
-    {
-      th::ReportWatch w;
-      double r = exp_(kNaN);
-      EXPECT_TRUE(w.Silent());
-      EXPECT_TRUE(Same(r, th::fpu_build() ? 0.0 : kNaN));
-    }
-    th::ReportWatch w;
-    double r = log_(kNaN);
-    if (th::fpu_build()) {
-      EXPECT_TRUE(w.Reported("Domain error in log", EDOM, kNaN, kNaN));
-      EXPECT_TRUE(Same(r, -kHuge));
-    } else {
-      EXPECT_TRUE(w.Silent());
-      EXPECT_TRUE(std::isnan(r));
+    for (const char *name : {"exp", "log", "log10", "log2"}) {
+      for (double x : {kNaN, -kNaN}) {
+        th::ReportWatch w;
+        double r = c_entry(name)(x);
+        EXPECT_TRUE(w.Silent()) << name;
+        EXPECT_TRUE(std::isnan(r)) << name << ": " << r;
+      }
     }
   });
 }

@@ -47,4 +47,19 @@ TEST(Frame, WithoutACoprocessorTheStatusIsZero) {
   *th::rt().i8087 = saved;
 }
 
+// The slot must hold the companion's own handler, the address the companion itself exports,
+// not a thunk inside the numeric library that dies with it.
+TEST(Frame, GrabFpeInstallsTheCompanionsOwnHandler) {
+  auto grab = th::fn<void()>("__grab_fpe");
+  if (!grab) GTEST_SKIP() << "the coprocessor build has no __grab_fpe";
+  auto slot = static_cast<void (**)(int)>(th::rtcore_symbol("__FPE_handler"));
+  void *handler = th::rtcore_symbol("__sigfpe_handler");
+  ASSERT_TRUE(slot && handler);
+  void (*saved)(int) = *slot;
+  *slot = nullptr;
+  grab();
+  EXPECT_EQ(reinterpret_cast<void *>(*slot), handler);
+  *slot = saved;
+}
+
 } // namespace

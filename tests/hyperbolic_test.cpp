@@ -107,10 +107,10 @@ TEST(Hyperbolic, Reports) {
     int err;
     double result;
   } rows[] = {
-      {"cosh", 710.0, "Overflow range error in cosh", ERANGE, kHuge},
-      {"cosh", -710.0, "Overflow range error in cosh", ERANGE, kHuge},
-      {"sinh", 710.0, "Overflow range error in sinh", ERANGE, kHuge},
-      {"sinh", -710.0, "Overflow range error in sinh", ERANGE, -kHuge},
+      {"cosh", 710.5, "Overflow range error in cosh", ERANGE, kHuge},
+      {"cosh", -710.5, "Overflow range error in cosh", ERANGE, kHuge},
+      {"sinh", 710.5, "Overflow range error in sinh", ERANGE, kHuge},
+      {"sinh", -710.5, "Overflow range error in sinh", ERANGE, -kHuge},
       {"sinh", -kInf, "Overflow range error in sinh", ERANGE, -kHuge},
       {"acosh", 0.5, "Domain error in acosh", EDOM, -kHuge},
       {"acosh", -kInf, "Domain error in acosh", EDOM, -kHuge},
@@ -128,21 +128,34 @@ TEST(Hyperbolic, Reports) {
   });
 }
 
-// The overflow thresholds: the calls builds' 709.782712893384 is computed, the coprocessor
-// build's is one ulp lower.
-TEST(Hyperbolic, OverflowThreshold) {
-  D1 *cosh_ = c_entry("cosh");
-  const double calls_limit = th::from_bits(0x40862E42FEFA39EF), fpu_limit = th::from_bits(0x40862E42FEFA39EE);
-  th::each_path([&](const th::Path &) {
-    double last = th::calls_build() ? calls_limit : fpu_limit;
-    {
+// The overflow thresholds are those of e^x / 2 in every build and path: up to
+// 710.4758600739439 sinh and cosh are finite without a report (e^x itself overflows from
+// 709.78 on), the next double reports.
+TEST(Hyperbolic, OverflowThresholdIsThatOfHalfTheExponential) {
+  D1 *cosh_ = c_entry("cosh"), *sinh_ = c_entry("sinh");
+  const double last = th::from_bits(0x408633CE8FB9F87D);
+  struct Row {
+    D1 *f;
+    double x, want;
+  } rows[] = {{sinh_, 710.0, 1.1169973830808557e308},
+              {sinh_, -710.0, -1.1169973830808557e308},
+              {cosh_, last, 1.7976931348621744e308},
+              {sinh_, -last, -1.7976931348621744e308},
+              {cosh_, th::from_bits(0x40862E42FEFA39EF), 8.988465674311366e307}};
+  th::each_path([&](const th::Path &p) {
+    // The software exponential's rounding of t = x log2(e) (some 360 ulps at x/2 = 355) is doubled
+    // by the square; the coprocessor paths are good to a few ulps.
+    double tolerance = p.coprocessor ? 4 * 0x1p-52 : 1e-12;
+    for (const Row &r : rows) {
       th::ReportWatch w;
-      cosh_(last);
-      EXPECT_EQ(w.calls(), 0);
+      double got = r.f(r.x);
+      EXPECT_TRUE(w.Silent()) << r.x;
+      EXPECT_NEAR(got / r.want, 1.0, tolerance) << r.x << ": " << got;
     }
     th::ReportWatch w;
     EXPECT_TRUE(Same(cosh_(std::nextafter(last, kInf)), kHuge));
-    EXPECT_EQ(w.calls(), 1);
+    EXPECT_TRUE(Same(sinh_(-std::nextafter(last, kInf)), -kHuge));
+    EXPECT_EQ(w.calls(), 2);
   });
 }
 

@@ -10,6 +10,8 @@
 #include "numlib/frame/matherr.hpp"
 #include "tests/support/harness.hpp"
 
+using namespace numlib::abi; // the report kinds and code words
+
 namespace {
 
 using th::bits_of;

@@ -145,26 +145,92 @@ TEST(Pow, UnderflowIsSilent) {
   });
 }
 
-// NaNs: the calls builds leave them open (a NaN, no report); the coprocessor build's steps
-// treat a NaN base as a zero base.
+// NaNs as C99 Annex F has them, in every build and without a report: pow(1, y) and pow(x, +-0)
+// are 1 whatever the other argument is, every other NaN argument gives a NaN.
 TEST(Pow, NaNArguments) {
   Entries e;
   th::each_path([&](const th::Path &) {
-    if (th::calls_build()) {
-      for (auto [x, y] : {std::pair{kNaN, 2.0}, {2.0, kNaN}, {0.0, kNaN}, {kNaN, 0.0}}) {
-        th::ReportWatch w;
-        EXPECT_TRUE(std::isnan(e.pow(x, y))) << x << ", " << y;
-        EXPECT_TRUE(w.Silent());
-      }
-    } else {
-      {
-        th::ReportWatch w;
-        EXPECT_TRUE(Same(e.pow(kNaN, 2.0), 0.0));
-        EXPECT_TRUE(w.Silent());
-      }
+    for (auto [x, y] : {std::pair{kNaN, 2.0}, {2.0, kNaN}, {0.0, kNaN}, {kNaN, -1.0}, {-kNaN, 0.5}, {kNaN, kNaN}}) {
       th::ReportWatch w;
-      EXPECT_TRUE(Same(e.pow(kNaN, 0.0), 1.0));
-      EXPECT_EQ(w.line(), "Domain error in pow\n");
+      EXPECT_TRUE(std::isnan(e.pow(x, y))) << x << ", " << y;
+      EXPECT_TRUE(std::isnan(e.dpow(x, y))) << x << ", " << y;
+      EXPECT_TRUE(w.Silent());
+    }
+    for (auto [x, y] : {std::pair{1.0, kNaN}, {1.0, -kNaN}, {kNaN, 0.0}, {kNaN, -0.0}, {-kNaN, 0.0}}) {
+      th::ReportWatch w;
+      EXPECT_TRUE(Same(e.pow(x, y), 1.0)) << x << ", " << y;
+      EXPECT_TRUE(Same(e.dpow(x, y), 1.0)) << x << ", " << y;
+      EXPECT_TRUE(w.Silent());
+    }
+  });
+}
+
+// The parity of a large odd integral exponent comes from the double itself (its 32-bit
+// conversion would call every exponent from 2^31 on even); from 2^53 on every double is even.
+// An overflow reports with the sign of the true result.
+TEST(Pow, ParityOfLargeIntegralExponents) {
+  Entries e;
+  th::each_path([&](const th::Path &) {
+    struct Row {
+      double x, y, want;
+    } rows[] = {{-1.0, 2147483649.0, -1.0},       {-1.0, 2147483648.0, 1.0},  {-1.0, -2147483649.0, -1.0},
+                {-1.0, 4294967297.0, -1.0},       {-1.0, 0x1p53 - 1, -1.0},   {-1.0, 0x1p53, 1.0},
+                {-1.0, 0x1p60, 1.0},              {-0.5, 2147483649.0, -0.0}, {-(1 + 0x1p-52), 2147483649.0, 0}};
+    for (const Row &r : rows) {
+      double got = e.pow(r.x, r.y);
+      if (r.want == 0 && !std::signbit(r.want)) {
+        EXPECT_LT(got, 0.0) << r.x << "^" << r.y; // -(1 + 2^-52)^(2^31 + 1): negative and near -1.0000005
+        continue;
+      }
+      // -0.5^(2^31 + 1) underflows: the calls builds give +0.0 with ERANGE as for every underflow.
+      if (r.want == 0) {
+        EXPECT_EQ(got, 0.0);
+        continue;
+      }
+      EXPECT_TRUE(Same(got, r.want)) << r.x << "^" << r.y;
+    }
+    th::ReportWatch w;
+    errno = 0;
+    double got = e.pow(-2.0, 2147483649.0);
+    EXPECT_EQ(w.line(), "Overflow range error in pow\n");
+    EXPECT_EQ(errno, ERANGE);
+    EXPECT_TRUE(Same(got, -kHuge));
+  });
+}
+
+// Results below the normal range are computed, not flushed: an exact power of two by the
+// repeated squaring (which used to come after the underflow test), any other power as
+// (e^(t/2))^2. Whatever the result, the calls builds set ERANGE there, as before.
+TEST(Pow, ResultsBelowTheNormalRange) {
+  Entries e;
+  th::each_path([&](const th::Path &) {
+    struct Row {
+      double x, y, want;
+    } rows[] = {{2.0, -1025.0, 0x1p-1025},     {2.0, -1074.0, 0x1p-1074},        {0.5, 1025.0, 0x1p-1025},
+                {2.0, -1023.0, 0x1p-1023},     {2.0, -1024.0, 0x1p-1024},        {-2.0, -1073.0, -0x1p-1073},
+                {10.0, -310.0, 1e-310},        {2.0, -1024.5, 3.9334120349783988e-309}};
+    for (const Row &r : rows) {
+      double got = e.pow(r.x, r.y);
+      // Exact powers of two exactly; 10^-310 and 2^-1024.5 within the rounding of t = y ln x,
+      // which the calls builds make in double (some 200 ulps of a normal result here).
+      EXPECT_LE(std::fabs(got - r.want), 8 * 0x1p-1074 + 1e-12 * std::fabs(r.want)) << r.x << "^" << r.y << " = " << got;
+      EXPECT_EQ(std::signbit(got), std::signbit(r.want)) << r.x << "^" << r.y;
+      if (std::fabs(r.want) == std::ldexp(1.0, std::ilogb(r.want))) EXPECT_TRUE(Same(got, r.want)) << r.x << "^" << r.y;
+    }
+    EXPECT_TRUE(Same(e.pow(2.0, -1080.0), 0.0)); // below half the least subnormal: zero
+    // Above t = -709.78 too: the software exponential's last scaling no longer flushes.
+    EXPECT_NEAR(e.pow(2.0, -1023.5) / (2 * 3.9334120349783988e-309), 1.0, 1e-12);
+  });
+}
+
+// C99's infinite cases where t = y ln|x| would be 0 * inf: pow(+-1, +-inf) = 1, pow(+-inf, 0) = 1.
+TEST(Pow, OneToAnInfinityAndAnInfinityToZero) {
+  Entries e;
+  th::each_path([&](const th::Path &) {
+    for (auto [x, y] : {std::pair{-1.0, kInf}, {-1.0, -kInf}, {1.0, kInf}, {1.0, -kInf}, {kInf, 0.0}, {-kInf, -0.0}}) {
+      th::ReportWatch w;
+      EXPECT_TRUE(Same(e.pow(x, y), 1.0)) << x << "^" << y;
+      EXPECT_TRUE(w.Silent());
     }
   });
 }

@@ -122,11 +122,15 @@ TEST(Rounding, ModfSplitsTowardZero) {
     EXPECT_TRUE(Same(modf_(r.x, &t), r.frac)) << "modf(" << r.x << ")";
     EXPECT_TRUE(Same(t, r.whole)) << "modf(" << r.x << ")";
   }
+  // A zero fraction has the sign of x in every build (as C99's modf gives it).
   double t = 0.0;
-  double f = modf_(-3.0, &t);
-  EXPECT_TRUE(Same(t, -3.0));
-  EXPECT_EQ(f, 0.0);
-  if (th::fpu_build()) EXPECT_TRUE(Same(f, 0.0)) << "the coprocessor's subtraction gives +0.0";
+  for (double x : {-3.0, -0.0, -1e300}) {
+    double f = modf_(x, &t);
+    EXPECT_TRUE(Same(t, x)) << "modf(" << x << ")";
+    EXPECT_TRUE(Same(f, -0.0)) << "modf(" << x << ")";
+  }
+  EXPECT_TRUE(Same(modf_(0.0, &t), 0.0));
+  double f;
   f = modf_(kQNaN, &t);
   EXPECT_TRUE(std::isnan(f) && std::isnan(t));
 }

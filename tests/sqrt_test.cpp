@@ -15,6 +15,8 @@
 #include "tests/support/math_checks.hpp"
 #include "tests/support/reports.hpp"
 
+using namespace numlib::abi; // the report kinds and code words
+
 namespace {
 
 using th::bits_of;

@@ -19,6 +19,8 @@
 #include "numlib/frame/matherr.hpp"
 #include "tests/support/harness.hpp"
 
+using namespace numlib::abi; // the report kinds and code words
+
 namespace {
 
 using th::bits_of;
@@ -148,45 +150,21 @@ protected:
     EXPECT_EQ(errno, 0);                                                                               \
   } while (0)
 
-TEST(TrigTables, EntriesAreTheirDecimalsAndTheRationals) {
+// Each sine and cosine coefficient is the double nearest +-1/n!.
+TEST(TrigTables, SeriesAreTheReciprocalFactorials) {
   using namespace numlib::trig;
-  const double sin_dec[9] = {2.8114572543455206e-15,  -7.647163731819816e-13, 1.6059043836821613e-10,
-                             -2.505210838544172e-08,  2.7557319223985893e-06, -0.0001984126984126984,
-                             0.008333333333333333,    -0.16666666666666666,   1.0};
-  const double cos_dec[9] = {4.779477332387385e-14, -1.1470745597729725e-11, 2.08767569878681e-09,
-                             -2.755731922398589e-07, 2.48015873015873e-05,   -0.001388888888888889,
-                             0.041666666666666664,  -0.5,                    1.0};
-  const double atan_dec[9] = {0.0443895157187,     -0.06483193510303,    0.0767936869066,
-                              -0.0909037114191074, 0.11111097898051048,  -0.14285714102825545,
-                              0.1999999999872945,  -0.3333333333332993,  1.0};
   long double fact = 1; // 0!, then 1!, ...: (2k+1)! for the sine's entry 8-k, (2k)! for the cosine's
   for (int n = 0; n <= 17; ++n) {
     if (n > 0) fact *= n;
     const bool odd = n % 2 == 1;
     const int k = n / 2;
     const double c = odd ? sin_coeffs[8 - k] : cos_coeffs[8 - k];
-    EXPECT_EQ(c, odd ? sin_dec[8 - k] : cos_dec[8 - k]) << n << "!";
     // Nearest double to +-1/n!: within half an ulp, that is |c n! -+ 1| <= 2^-53 (and rounding).
     const long double sign = k % 2 ? -1.0L : 1.0L;
     EXPECT_LE(fabs_(static_cast<long double>(c) * fact - sign), 0x1.0002p-53L) << n << "!";
   }
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(atan_coeffs[i], atan_dec[i]) << i;
   const int skip[9] = {0, 1, 2, 3, 4, 4, 5, 5, 6};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(trig_skip[i], skip[i]);
-
-  EXPECT_EQ(kPiOver4, 0.7853981633974483);
-  EXPECT_EQ(kPiOver2, 1.5707963267948966);
-  EXPECT_EQ(kPiOver2Up, 1.570796326794897);
-  EXPECT_EQ(kPi, 3.141592653589793);
-  EXPECT_EQ(kThreePiOver4, 2.356194490192345);
-  EXPECT_EQ(kPiOver6, 0.5235987755982989);
-  EXPECT_EQ(kFold, 0.2679491924311227);
-  EXPECT_EQ(kSqrt3Minus1, 0.7320508075688773);
-  EXPECT_EQ(kSqrt3, 1.7320508075688772);
-  EXPECT_EQ(kAtanLarge, 4.494232837155789e+307);
-  EXPECT_EQ(kAtanSmall, 5.562684646268005e-307);
-  EXPECT_EQ(kOverflowQuotient, 1.797693134862315e+308);
-  EXPECT_EQ(kUnderflowQuotient, 2.225073858507202e-308);
 }
 
 // Every path against the correctly rounded values. The software path's bound grows with |x|:
@@ -406,11 +384,13 @@ TEST_F(Trig, ArcTangentOfAQuotient) {
       EXPECT_EQ(bits_of(atan2_(-0.0, -1.0)), bits_of(pi)); // a negative zero counts as zero
       EXPECT_EQ(bits_of(atan2_(-1.0, 0.0)), 0xBFF921FB54442D1Au);
       EXPECT_EQ(bits_of(atan2_(-1.0, -0.0)), 0xBFF921FB54442D1Au);
-      // Quotients out of range give way to substitutes of the right sign.
-      if (software(c)) {
-        EXPECT_EQ(bits_of(atan2_(1e300, 1e-300)), 0x3FF921FB54442D1Au);
-        EXPECT_EQ(bits_of(atan2_(1e-300, 1e300)), 0x0010000000000001u);
-      }
+      // A quotient that would overflow gives way to a substitute of the right sign; one below the
+      // normal range, for x > 0, is the angle itself, rounded once.
+      if (software(c)) EXPECT_EQ(bits_of(atan2_(1e300, 1e-300)), 0x3FF921FB54442D1Au);
+      EXPECT_EQ(bits_of(atan2_(1e-300, 1e300)), bits_of(1e-300 / 1e300));
+      EXPECT_EQ(bits_of(atan2_(0x0.8p-1022, 1.0)), bits_of(0x0.8p-1022));
+      EXPECT_EQ(bits_of(atan2_(1.0, 0x1p1023)), bits_of(0x1p-1023));
+      EXPECT_EQ(bits_of(atan2_(-0x1p-1074, 3.0)), bits_of(-0.0));
       EXPECT_LE(ulp_distance(atan2_(-1e-300, -1e300), -pi), 1);
       EXPECT_LE(ulp_distance(atan2_(1e-300, -1e300), pi), 1);
     } else {

@@ -2,12 +2,15 @@
 // kind with the logarithmic term 2/pi J(x) log x); from 8 on the Hankel asymptotic form
 // sqrt(2/(pi x)) (P cos(xx) - Q (8/x) sin(xx)) with P and Q rational in (8/x)^2, xx = x - pi/4
 // or x - 3pi/4. The split at 8 is where both forms meet to about 3e-15. y0 and y1 reject
-// negative arguments; a zero one reaches the logarithm, which reports its singularity.
+// negative arguments; a zero one reaches the logarithm, which reports its singularity. A NaN
+// gives itself without a report; the limits at +-inf are zeros.
 #include "numlib/bessel/bessel.hpp"
 
 #include "numlib/bessel/bessel_arith.hpp"
 #include "numlib/bessel/bessel_tables.hpp"
 #include "numlib/frame/matherr.hpp"
+
+using namespace numlib::abi; // the code words, kinds and flags of the ABI
 
 namespace {
 
@@ -15,39 +18,16 @@ namespace bt = numlib::bessel_tables;
 using namespace numlib::bessel;
 using numlib::bits::dbl;
 
-constexpr double kMinusQuarterPi = dbl(0xBFE921FB54442D18ull);      // -0.7853981633974483, -pi/4
-constexpr double kMinusThreeQuarterPi = dbl(0xC002D97C7F3321D2ull); // -2.356194490192345, -3pi/4
+constexpr double kMinusQuarterPi = -0x1.921fb54442d18p-1;            // -0.7853981633974483, -pi/4
+constexpr double kMinusThreeQuarterPi = -0x1.2d97c7f3321d2p1;        // -2.356194490192345, -3pi/4
 constexpr double kEight = bt::split;                                 // 8.0, also the scale of z = 8/x
-constexpr double kOne = dbl(0x3FF0000000000000ull);                  // 1.0
+constexpr double kOne = 0x1p0;                                       // 1.0
+constexpr double kReciprocalOverflows = 0x1p-1024;                   // 2^-1024: from it down 1/x overflows
 
 // N(t) / D(t), the numerator evaluated first.
 T ratio(T t, const double *num, int n, const double *den, int d) {
   T p = poly(t, num, n);
   return div(p, poly(t, den, d));
-}
-
-// Sine and cosine of xx. The calls builds call the library's functions in the order given (it
-// decides whose loss-of-significance report comes first); the coprocessor build takes both
-// from one fsincos, and past its operand range (2^63) from the build's own sine and cosine.
-struct SinCos {
-  T s, c;
-};
-SinCos sin_cos(T xx, bool sine_first) {
-#if defined(NUMLIB_CALLS_BUILD)
-  if (sine_first) {
-    T s = IF_DSIN(xx.v);
-    return {s, IF_DCOS(xx.v)};
-  }
-  T c = IF_DCOS(xx.v);
-  return {IF_DSIN(xx.v), c};
-#else
-  (void)sine_first;
-  long double s, c;
-  unsigned sw;
-  numlib::x87::fsincos(xx, s, c, sw);
-  if (sw & numlib::x87::C2) return {IF_DSIN(xx), IF_DCOS(xx)};
-  return {s, c};
-#endif
 }
 
 // The asymptotic branch shared by all four: sqrt(2/(pi ax)) (p-term -/+ q-term), for the first
@@ -91,15 +71,29 @@ T j1_(T x) {
   return x < T(0.0) ? negate(r) : r;
 }
 
+// A NaN argument gives itself without a report; at +-inf all four tend to 0 (j1, odd, to -0 at
+// -inf), which the asymptotic form cannot give (the sine of an infinity).
+double limit_at_infinity(double x, bool odd) {
+  if (numlib::bits::is_nan(x)) return x;
+  return odd && numlib::bits::sign(x) ? dbl(0x8000000000000000ull) : dbl(0);
+}
+
 } // namespace
 
 extern "C" {
 
-double j0(double x) { return result(j0_(x)); }
+double j0(double x) {
+  if (!numlib::bits::is_finite(x)) return limit_at_infinity(x, false);
+  return result(j0_(x));
+}
 
-double j1(double x) { return result(j1_(x)); }
+double j1(double x) {
+  if (!numlib::bits::is_finite(x)) return limit_at_infinity(x, true);
+  return result(j1_(x));
+}
 
 double y0(double x) {
+  if (numlib::bits::is_nan(x) || (numlib::bits::is_inf(x) && !numlib::bits::sign(x))) return limit_at_infinity(x, false);
   if (T(x) < T(0.0)) return __math1err(M_DOMAIN | V_NEG_HUGEVAL | FUNC_Y0, &x); // 0x1053
   if (T(x) < T(bt::split)) {
     T t = T(x) * T(x);
@@ -110,11 +104,21 @@ double y0(double x) {
 }
 
 double y1(double x) {
+  if (numlib::bits::is_nan(x) || (numlib::bits::is_inf(x) && !numlib::bits::sign(x))) return limit_at_infinity(x, false);
   if (T(x) < T(0.0)) return __math1err(M_DOMAIN | V_NEG_HUGEVAL | FUNC_Y1, &x); // 0x1054
+  // At zero (of either sign) the limit is -inf, with the logarithm's singularity report as y0(0)
+  // makes; j1(0) log 0 - 1/0 would be the NaN of 0 * inf, or a handler's value times zero.
+  if (numlib::bits::is_zero(x)) {
+    log_(x);
+    return dbl(0xFFF0000000000000ull); // -inf
+  }
   if (T(x) < T(bt::split)) {
     T t = T(x) * T(x);
     T jl = T(j1(x)) * log_(x); // j1, then the logarithm, then the reciprocal
     T L = (jl - div(T(kOne), x)) * T(bt::two_over_pi);
+    // From 2^-1024 down the double 1/x overflows though (2/pi)/x need not: the factor goes in first.
+    if (numlib::build::calls && T(x) <= T(kReciprocalOverflows))
+      L = jl * T(bt::two_over_pi) - div(T(bt::two_over_pi), x);
     return result(div(T(x) * poly(t, bt::y1_num, 10), poly(t, bt::y1_den, 4)) + L);
   }
   return result(asymptotic(x, true, true));

@@ -10,7 +10,6 @@
 #include "numlib/elementary/exp_log.hpp"
 #include "numlib/elementary/hyperbolic.hpp"
 #include "numlib/elementary/hypot.hpp"
-#include "numlib/elementary/inplace.hpp"
 #include "numlib/elementary/pow.hpp"
 #include "numlib/elementary/poly.hpp"
 #include "numlib/elementary/rounding.hpp"
@@ -20,3 +19,6 @@
 #include "numlib/extended/long_double.hpp"
 #include "numlib/frame/frame.hpp"
 #include "numlib/frame/matherr.hpp"
+
+// The generated entries of the build's flavour (cmake/exports.cmake).
+#include "numlib/builds/entries.hpp"

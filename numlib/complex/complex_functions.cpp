@@ -43,7 +43,7 @@ Complex16 *IF_CDCOS(Complex16 *result, Complex16 x) {
   T ch = IF_DCOSH(x.im);
   T s = IF_DSIN(x.re);
   T sh = IF_DSINH(x.im);
-  return put(result, c * ch, (-s) * sh);
+  return put(result, cx::times(c, ch), cx::times(-s, sh));
 }
 
 // sin(a + ib) = sin a cosh b + i cos a sinh b.
@@ -52,7 +52,7 @@ Complex16 *IF_CDSIN(Complex16 *result, Complex16 x) {
   T ch = IF_DCOSH(x.im);
   T c = IF_DCOS(x.re);
   T sh = IF_DSINH(x.im);
-  return put(result, s * ch, c * sh);
+  return put(result, cx::times(s, ch), cx::times(c, sh));
 }
 
 // exp(a + ib) = e^a (cos b + i sin b).
@@ -60,12 +60,13 @@ Complex16 *IF_CDEXP(Complex16 *result, Complex16 x) {
   T m = IF_DEXP(x.re);
   T c = IF_DCOS(x.im);
   T s = IF_DSIN(x.im);
-  return put(result, m * c, m * s);
+  return put(result, cx::times(m, c), cx::times(m, s));
 }
 
 // log x = 0.5 log(a*a + b*b) + i atan2(b, a), the logarithm first. The plain square sum is
 // kept wherever it is a normal double; only when it over- or underflows while |x| is a
-// positive double (calls builds) is the real part log(IF@CDABS(x)). Zero reports both the
+// positive double (calls builds) is the real part log(IF@CDABS(x)), and when |x| is above the
+// largest double it is log of the larger part plus the ratio's term. Zero reports both the
 // logarithm's singularity and, where atan2 does, its domain error.
 Complex16 *IF_CDLOG(Complex16 *result, Complex16 x) {
   T a = K::load(x.re), b = K::load(x.im);
@@ -76,6 +77,10 @@ Complex16 *IF_CDLOG(Complex16 *result, Complex16 x) {
     if (cx::out_of_range(K::store(sum))) m = IF_CDABS(x);
   if (cx::representable(m))
     re = IF_DLOG(m);
+#if defined(NUMLIB_CALLS_BUILD)
+  else if (cx::wide_modulus(x.re, x.im, m))
+    re = cx::log_of_wide_modulus(x.re, x.im);
+#endif
   else
     re = T(IF_DLOG(cx::raw(sum))) * T(cx::half);
   T im = IF_DATAN2(cx::raw(b), cx::raw(a));

@@ -8,7 +8,7 @@
 // for the reporters) and report (the kind's complex reporter).
 #pragma once
 
-#include "numlib/builds/build.hpp"
+#include "numlib/config/build.hpp"
 #include "numlib/complex/complex_types.hpp"
 #include "numlib/complex/real_functions.hpp"
 #include "numlib/frame/bits.hpp"
@@ -61,7 +61,7 @@ struct Single {
   static T load(float x) { return x; }
   static float store(T x) { return x87::store_float(x); }
   static T round(T x) { return x87::store_float(x); }
-  static T div(T a, T b) { return x87::divide(8, a, b); }
+  static T div(T a, T b) { return x87::divide(a, b); }
   static bool larger(T u, T v) { return x87::fabs(u) > x87::fabs(v); }
   static float part(int n) { return x87::store_float(n); }
   static C report(MathErrCode code, const C *x, const C *y) { return __zmath2err(code, x, y); }
@@ -73,7 +73,7 @@ struct Double {
   static T load(double x) { return x; }
   static double store(T x) { return x87::store_double(x); }
   static T round(T x) { return x87::store_double(x); }
-  static T div(T a, T b) { return x87::divide(8, a, b); }
+  static T div(T a, T b) { return x87::divide(a, b); }
   static T abs(T x) { return x87::fabs(x); }
   static bool larger(T u, T v) { return abs(u) > abs(v); }
   static double part(int n) { return x87::store_double(n); }
@@ -84,11 +84,49 @@ inline long double raw(long double x) { return x; }
 
 #endif
 
+// m * f where one factor may be an overflowed magnitude (an infinity from exp, cosh or sinh) and
+// the other exactly zero (the sine or hyperbolic sine of 0): the true product is that zero,
+// signed as a product, not the NaN of inf * 0. Every other pair is the plain product m * f (in
+// that order, which decides the NaN a NaN operand passes on).
+#if defined(NUMLIB_CALLS_BUILD)
+inline CallDouble times(CallDouble m, CallDouble f) {
+  if (bits::is_zero(f.v) && bits::is_inf(m.v)) return f * CallDouble(bits::sign(m.v) ? -one : one);
+  if (bits::is_zero(m.v) && bits::is_inf(f.v)) return m * CallDouble(bits::sign(f.v) ? -one : one);
+  return m * f;
+}
+#else
+inline long double times(long double m, long double f) {
+  auto infinite = [](long double v) { return v == v && !(v - v == v - v); };
+  if (f == 0 && infinite(m)) return f * (m < 0 ? -1.0L : 1.0L);
+  if (m == 0 && infinite(f)) return m * (f < 0 ? -1.0L : 1.0L);
+  return m * f;
+}
+#endif
+
 // A zero or subnormal exponent (a square sum that underflowed) or an all-ones one (one that
 // overflowed, or a NaN).
 constexpr bool out_of_range(double x) { return bits::exponent_field(x) == 0 || bits::exponent_field(x) == 0x7FF; }
 constexpr bool out_of_range(float x) { return bits::exponent_field(x) == 0 || bits::exponent_field(x) == 0xFF; }
 // A modulus that is a positive finite double.
 constexpr bool representable(double m) { return bits::is_finite(m) && !bits::is_zero(m); }
+
+#if defined(NUMLIB_CALLS_BUILD)
+// log|a + ib| when |a + ib| itself is above the largest double (both parts finite): the larger
+// magnitude p and the ratio r = q/p give log p + 0.5 log(1 + r*r), with 1 + r*r in [1, 2].
+inline CallDouble log_of_wide_modulus(double a, double b) {
+  CallDouble p = IF_DFABS(a), q = IF_DFABS(b);
+  if (q > p) {
+    CallDouble t = p;
+    p = q;
+    q = t;
+  }
+  CallDouble r = q / p;
+  return CallDouble(IF_DLOG(p.v)) + CallDouble(IF_DLOG((CallDouble(one) + r * r).v)) * CallDouble(half);
+}
+// Both parts finite and the modulus m (from IF@CDABS) an overflow.
+inline bool wide_modulus(double a, double b, double m) {
+  return bits::is_finite(a) && bits::is_finite(b) && bits::is_inf(m);
+}
+#endif
 
 } // namespace numlib::cplx

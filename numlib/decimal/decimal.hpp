@@ -15,7 +15,6 @@ double strtod(const char *text, char **end);
 double wcstod(const wchar_t *text, wchar_t **end);
 double atof(const char *text);
 double _wtof(const wchar_t *text);
-double _watof(const wchar_t *text);
 
 // The digit generator: everything is reported in the record and the NUL-terminated output.
 void __LDcvt(const LongDouble *value, CvtRequest *request, char *output);
@@ -24,12 +23,6 @@ void __LDcvt(const LongDouble *value, CvtRequest *request, char *output);
 char *ecvt(double value, int ndigits, int *decpt, int *sign);
 char *fcvt(double value, int ndigits, int *decpt, int *sign);
 char *gcvt(double value, int ndigits, char *buffer);
-char *_ecvt(double value, int ndigits, int *decpt, int *sign);
-char *__ecvt(double value, int ndigits, int *decpt, int *sign);
-char *_fcvt(double value, int ndigits, int *decpt, int *sign);
-char *__fcvt(double value, int ndigits, int *decpt, int *sign);
-char *_gcvt(double value, int ndigits, char *buffer);
-char *__gcvt(double value, int ndigits, char *buffer);
 wchar_t *_wecvt(double value, int ndigits, int *decpt, int *sign);
 wchar_t *_wfcvt(double value, int ndigits, int *decpt, int *sign);
 wchar_t *_wgcvt(double value, int ndigits, wchar_t *buffer);

@@ -1,10 +1,12 @@
 // The ecvt, fcvt and gcvt family: requests to __LDcvt for a double, the zero fill, the wide
 // forms and the in-place single-precision entries.
-#include "numlib/builds/build.hpp"
+#include "numlib/config/build.hpp"
 #include "numlib/decimal/decimal.hpp"
 #include "numlib/decimal/ext_ops.hpp"
 #include "numlib/frame/calls_arith.hpp"
 #include "numlib/frame/companion.hpp"
+
+using namespace numlib::abi; // the code words, kinds and flags of the ABI
 
 namespace numlib::decimal {
 namespace {
@@ -102,13 +104,6 @@ char *gcvt(double value, int ndigits, char *buffer) {
   *o = 0; // tailZeros is always 0 for this request
   return buffer;
 }
-
-char *_ecvt(double value, int ndigits, int *decpt, int *sign) { return ecvt(value, ndigits, decpt, sign); }
-char *__ecvt(double value, int ndigits, int *decpt, int *sign) { return ecvt(value, ndigits, decpt, sign); }
-char *_fcvt(double value, int ndigits, int *decpt, int *sign) { return fcvt(value, ndigits, decpt, sign); }
-char *__fcvt(double value, int ndigits, int *decpt, int *sign) { return fcvt(value, ndigits, decpt, sign); }
-char *_gcvt(double value, int ndigits, char *buffer) { return gcvt(value, ndigits, buffer); }
-char *__gcvt(double value, int ndigits, char *buffer) { return gcvt(value, ndigits, buffer); }
 
 // The wide forms widen the narrow result in place; the buffer holds twice the characters.
 wchar_t *_wecvt(double value, int ndigits, int *decpt, int *sign) {

@@ -1,10 +1,12 @@
 // The hooks of the companion run-time's formatted output and input: _EFG_Format for the e, f
 // and g conversions, __cnvs2d and __cnvd2f for scanned values, and the two getters.
-#include "numlib/builds/build.hpp"
+#include "numlib/config/build.hpp"
 #include "numlib/decimal/decimal.hpp"
 #include "numlib/decimal/ext_ops.hpp"
 #include "numlib/frame/bits.hpp"
 #include "numlib/frame/calls_arith.hpp"
+
+using namespace numlib::abi; // the code words, kinds and flags of the ABI
 
 namespace numlib::decimal {
 namespace {
@@ -14,13 +16,16 @@ constexpr int kStars = 39;
 
 // float's range as the scanner checks it: 1.175494351e-38 and 3.402823466e+38 (the double
 // values of these decimal constants, just inside FLT_MIN and FLT_MAX).
-constexpr double kFloatLow = bits::dbl(0x38100000000A639Bull);  // 1.175494351e-38
-constexpr double kFloatHigh = bits::dbl(0x47EFFFFFDFF07036ull); // 3.402823466e+38
+constexpr double kFloatLow = 0x1.00000000a639bp-126; // 1.175494351e-38
+constexpr double kFloatHigh = 0x1.fffffdff07036p127; // 3.402823466e+38
 
 int32_t saturate(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
 
+// Eight bytes a step, then the rest (the pieces never overlap).
 void copy_text(char *dst, const char *src, int64_t n) {
-  for (int64_t i = 0; i < n; ++i) dst[i] = src[i];
+  int64_t i = 0;
+  for (; i + 8 <= n; i += 8) __builtin_memcpy(dst + i, src + i, 8);
+  for (; i < n; ++i) dst[i] = src[i];
 }
 
 bool in_float_range(double v) {

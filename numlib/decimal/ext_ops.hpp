@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-#include "numlib/builds/build.hpp"
+#include "numlib/config/build.hpp"
 #include "numlib/decimal/pow10.hpp"
 #include "numlib/extended/extended.hpp"
 #include "numlib/extended/long_double.hpp"
@@ -49,7 +49,7 @@ inline int32_t trunc_int(const LongDouble &x) {
 // quotient rounds here, so a K one too large is taken back on the (exact) remainder.
 inline int32_t split_chunk(LongDouble &x, const LongDouble &ten8) {
   long double v = load(x), t = load(ten8);
-  int32_t k = trunc_int(store(x87::divide(8, v, t)));
+  int32_t k = trunc_int(store(x87::divide(v, t)));
   long double r = v - static_cast<long double>(k) * t;
   if (r < 0) {
     --k;

@@ -1,7 +1,10 @@
 // __LDcvt: an extended value to decimal digits for every output conversion of the library.
-#include "numlib/builds/build.hpp"
+#include "numlib/config/build.hpp"
 #include "numlib/decimal/decimal.hpp"
 #include "numlib/decimal/ext_ops.hpp"
+#include "numlib/frame/wide_int.hpp"
+
+using namespace numlib::abi; // the code words, kinds and flags of the ABI
 
 namespace numlib::decimal {
 namespace {
@@ -21,17 +24,28 @@ int32_t saturate(int64_t v) {
 }
 int64_t min64(int64_t a, int64_t b) { return a < b ? a : b; }
 
+// "00" to "99": two digits a lookup.
+struct DigitPairs {
+  char c[200];
+};
+constexpr DigitPairs kPairs = [] {
+  DigitPairs t{};
+  for (int i = 0; i < 100; ++i) {
+    t.c[2 * i] = char('0' + i / 10);
+    t.c[2 * i + 1] = char('0' + i % 10);
+  }
+  return t;
+}();
+
 // The chunk as exactly eight digits, leading zeros included: two groups of four, each as two
-// pairs, so that the work is 32-bit integer division by 10000, 100 and 10.
+// pairs, so that the work is 32-bit integer division by 10000 and 100 and a pair lookup.
 void emit8(char *out, uint32_t k) {
   k %= 100000000u; // a chunk is below 10^8; this only keeps a stray value inside its eight places
-  uint32_t groups[2] = {k / 10000u, k % 10000u};
-  for (int g = 0; g < 2; ++g) {
-    uint32_t pairs[2] = {groups[g] / 100u, groups[g] % 100u};
-    for (int q = 0; q < 2; ++q) {
-      out[4 * g + 2 * q] = char('0' + pairs[q] / 10u);
-      out[4 * g + 2 * q + 1] = char('0' + pairs[q] % 10u);
-    }
+  const uint32_t high = k / 10000u, low = k % 10000u;
+  const uint32_t pairs[4] = {high / 100u, high % 100u, low / 100u, low % 100u};
+  for (int q = 0; q < 4; ++q) {
+    out[2 * q] = kPairs.c[2 * pairs[q]];
+    out[2 * q + 1] = kPairs.c[2 * pairs[q] + 1];
   }
 }
 
@@ -39,8 +53,11 @@ struct Out {
   char *p;
   int64_t n = 0;
   void put(char c) { p[n++] = c; }
-  void put(const char *d, int64_t count) {
-    for (int64_t i = 0; i < count; ++i) p[n++] = d[i];
+  void put(const char *d, int64_t count) { // the digits never overlap the output
+    int64_t i = 0;
+    for (; i + 8 <= count; i += 8) __builtin_memcpy(p + n + i, d + i, 8);
+    for (; i < count; ++i) p[n + i] = d[i];
+    n += count > 0 ? count : 0;
   }
   void zeros(int64_t count) {
     for (int64_t i = 0; i < count; ++i) p[n++] = '0';
@@ -144,10 +161,16 @@ void exponent_writer(const char *d, int64_t n, int64_t D, const CvtRequest &rq, 
   default: break;
   }
   out.expWidth = w;
-  if (w >= 4) o.put(char('0' + (e / 1000) % 10));
-  if (w >= 3) o.put(char('0' + (e / 100) % 10));
-  if (w >= 2) o.put(char('0' + (e / 10) % 10));
-  o.put(char('0' + e % 10));
+  // The exponent's digits by the processor's narrowing division (i686 has no 64-bit one).
+  auto digit = [e](uint32_t unit) {
+    uint32_t r;
+    wide::div_64by32_wide(wide::div_64by32_wide(e, unit, r), 10, r);
+    return char('0' + r);
+  };
+  if (w >= 4) o.put(digit(1000));
+  if (w >= 3) o.put(digit(100));
+  if (w >= 2) o.put(digit(10));
+  o.put(digit(1));
   out.tailLen = saturate(o.n - out.headLen);
   output[o.n] = 0;
 }

@@ -2,14 +2,14 @@
 // builds, x87 arithmetic at 64-bit precision in numfpu_stack.
 #include "numlib/decimal/pow10.hpp"
 
-#include "numlib/builds/build.hpp"
+#include "numlib/config/build.hpp"
 #include "numlib/extended/extended.hpp"
 #include "numlib/frame/x87.hpp"
 
 namespace numlib::decimal {
 
 // 10^(2^i) rounded to nearest: exponent field and 64-bit significand.
-const LongDouble pow10_table[14] = {
+constexpr LongDouble pow10_table[14] = {
     LongDouble::make(false, 16386, 0xA000000000000000ull), // 10 (exact)
     LongDouble::make(false, 16389, 0xC800000000000000ull), // 10^2 (exact)
     LongDouble::make(false, 16396, 0x9C40000000000000ull), // 10^4 (exact)
@@ -27,6 +27,70 @@ const LongDouble pow10_table[14] = {
 };
 
 namespace {
+
+// ---- The powers 10^m for m below 2^kProductBits, as the multiplication sequence forms them ----
+// Entry m is the product of the table entries of m's set bits, taken in rising order from the
+// first entry itself, each product rounded to 64 bits by the rounding of the flavour: the value
+// the sequence gives, so a table lookup in its place changes no bit. It is made at compile time
+// by that sequence: entry m is entry (m without its top bit) times the top bit's table entry, a
+// multiplication of positive normal values that neither overflows nor underflows below 10^512,
+// rounded by `rounding` (the x87 rounding-control field: 0 nearest with ties to even, 1 down,
+// 2 up, 3 toward zero; the calls builds' software multiplication is the nearest one).
+
+constexpr int kProductBits = 9;
+constexpr int kProducts = 1 << kProductBits;
+
+// The product rounded, and whether the rounding dropped anything (the coprocessor's precision
+// flag, which the sequence raises and so the lookup must too).
+struct Rounded {
+  LongDouble value;
+  bool inexact;
+};
+constexpr Rounded product_rounded(const LongDouble &a, const LongDouble &b, int rounding) {
+  const uint64_t x = a.significand(), y = b.significand();
+  const uint64_t x0 = uint32_t(x), x1 = x >> 32, y0 = uint32_t(y), y1 = y >> 32;
+  const uint64_t p00 = x0 * y0, p01 = x0 * y1, p10 = x1 * y0, p11 = x1 * y1;
+  const uint64_t mid = (p00 >> 32) + uint32_t(p01) + uint32_t(p10);
+  uint64_t hi = p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32), lo = (mid << 32) | uint32_t(p00);
+  int e = a.exponent() + b.exponent() - (LongDouble::bias - 1);
+  if ((hi >> 63) == 0) { // the product of two significands in [1, 2) is below 2
+    hi = (hi << 1) | (lo >> 63);
+    lo <<= 1;
+    e -= 1;
+  }
+  const bool half = (lo >> 63) != 0, rest = (lo << 1) != 0;
+  const bool up = rounding == 0 ? half && (rest || (hi & 1)) : rounding == 2 ? (half || rest) : false;
+  if (up && ++hi == 0) {
+    hi = LongDouble::integer_bit;
+    e += 1;
+  }
+  return {LongDouble::make(false, e, hi), half || rest};
+}
+
+struct Products {
+  LongDouble p[kProducts];           // p[0] is unused: 10^0 is never scaled by
+  uint32_t inexact[kProducts / 32];  // bit m: a product of m's sequence was rounded
+  constexpr bool rounded(int m) const { return (inexact[m >> 5] >> (m & 31)) & 1; }
+};
+
+constexpr Products make_products(int rounding) {
+  Products t{};
+  for (int m = 1; m < kProducts; ++m) {
+    const int top = 31 - __builtin_clz(unsigned(m));
+    const int below = m - (1 << top);
+    if (below == 0) {
+      t.p[m] = pow10_table[top];
+    } else {
+      const Rounded r = product_rounded(t.p[below], pow10_table[top], rounding);
+      t.p[m] = r.value;
+      if (r.inexact || t.rounded(below)) t.inexact[m >> 5] |= uint32_t(1) << (m & 31);
+    }
+  }
+  return t;
+}
+
+constexpr Products kNearest = make_products(0);
+[[maybe_unused]] constexpr Products kDown = make_products(1), kUp = make_products(2), kChop = make_products(3);
 
 constexpr int kCap = 8192;           // 10^8192 is the infinity entry; more changes nothing
 constexpr int kStep = 4096;          // the step scale_by_any splits off
@@ -84,16 +148,36 @@ void multiply_by_power(LongDouble *acc, int n) {
   }
 }
 
-// The coprocessor flavour of scale, under a control word the caller has set.
+// The products of the caller's rounding control (the precision is held at 64 bits).
+[[maybe_unused]] const Products &products_of_caller() {
+  switch (x87::control_word() & x87::RC_MASK) {
+  case x87::RC_DOWN: return kDown;
+  case x87::RC_UP: return kUp;
+  case x87::RC_CHOP: return kChop;
+  default: return kNearest;
+  }
+}
+
+// The coprocessor flavour of scale, under a control word the caller has set. The product of
+// m's low bits comes from the table; the entries of the bits above it multiply on from there.
 [[maybe_unused]] void scale_x87(LongDouble *x, int n, int m) {
-  const int i = first_entry(m);
-  long double p = x87::load80(&pow10_table[i]);
-  x87::pin(p);
-  p = times_power_x87(p, m, i + 1);
+  long double p;
+  if (const int low = m & (kProducts - 1); low != 0) {
+    const Products &t = products_of_caller();
+    if (t.rounded(low)) x87::raise_inexact();
+    p = x87::load80(&t.p[low]);
+    x87::hold(p);
+    p = times_power_x87(p, m >> kProductBits, kProductBits);
+  } else {
+    const int i = first_entry(m);
+    p = x87::load80(&pow10_table[i]);
+    x87::hold(p);
+    p = times_power_x87(p, m, i + 1);
+  }
   long double v = x87::load80(x);
-  x87::pin(v);
-  v = n > 0 ? v * p : x87::divide(8, v, p);
-  x87::pin(v);
+  x87::hold(v);
+  v = n > 0 ? v * p : x87::divide(v, p);
+  x87::hold(v);
   x87::store80(x, v);
 }
 
@@ -103,8 +187,13 @@ void scale_held(LongDouble *x, int n) {
   if (n == 0) return;
   int m = magnitude(n);
   if constexpr (build::calls) {
-    const int i = first_entry(m);
-    const LongDouble p = times_power(pow10_table[i], m, i + 1);
+    LongDouble p;
+    if (const int low = m & (kProducts - 1); low != 0) {
+      p = times_power(kNearest.p[low], m >> kProductBits, kProductBits);
+    } else {
+      const int i = first_entry(m);
+      p = times_power(pow10_table[i], m, i + 1);
+    }
     const LongDouble v = load(x);
     store(x, n > 0 ? extended::multiply(v, p) : extended::divide(v, p));
   } else {

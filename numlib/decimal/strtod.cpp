@@ -1,6 +1,6 @@
 // Decimal text to number: the extended scanners __Strtold and __wStrtold, and strtod, wcstod,
 // atof and _wtof over them.
-#include "numlib/builds/build.hpp"
+#include "numlib/config/build.hpp"
 #include "numlib/decimal/decimal.hpp"
 #include "numlib/decimal/ext_ops.hpp"
 #include "numlib/frame/bits.hpp"
@@ -44,16 +44,25 @@ template <class Ch> void scan(const Ch *text, Scanned<Ch> &s, Ch **end) {
   }
   // The mantissa in runs, each with its one test a character: leading zeros (they only place
   // the point), the integer digits, then after a point its leading zeros when no digit came
-  // yet, and the fraction digits.
+  // yet, and the fraction digits. A run is counted (saturating) and stored once it has ended.
   bool digit_seen = false;
   int significant = 0, stored = 0, fraction = 0;
+  auto counted = [](int count, long run) { return run >= kCountCap - count ? kCountCap : count + int(run); };
   auto digits = [&](bool after_point) {
-    for (; is_digit(*p); ++p) {
-      digit_seen = true;
-      if (after_point && fraction < kCountCap) ++fraction;
-      if (significant < kCountCap) ++significant;
-      if (stored < kStoredDigits) s.digits[stored++] = *p;
+    // Local cursors: the captured ones would be reloaded and stored at every character.
+    const Ch *const start = p;
+    const Ch *q = p;
+    int kept = stored;
+    for (Ch c; unsigned(c = *q) - unsigned('0') < 10u; ++q) { // is_digit, in one comparison
+      if (kept < kStoredDigits) s.digits[kept++] = c;
     }
+    p = q;
+    stored = kept;
+    const long run = q - start;
+    if (run == 0) return;
+    digit_seen = true;
+    if (after_point) fraction = counted(fraction, run);
+    significant = counted(significant, run);
   };
   for (; *p == Ch('0'); ++p) digit_seen = true;
   digits(false);
@@ -188,7 +197,5 @@ double wcstod(const wchar_t *text, wchar_t **end) {
 double atof(const char *text) { return strtod(text, nullptr); }
 
 double _wtof(const wchar_t *text) { return wcstod(text, nullptr); }
-
-double _watof(const wchar_t *text) { return _wtof(text); }
 
 } // extern "C"

@@ -1,5 +1,7 @@
-// Exponential and logarithms: the entries, the coprocessor routines the other families compute
-// through, and the in-place single-precision logarithms.
+// Exponential and logarithms: the routines, and the coprocessor routines the other families
+// compute through. The C entries, the single-precision intrinsics and the in-place logarithms
+// _GR_log, _GR_log10 come from the export table (entries/elementary/exp_log.inc); in the calls
+// builds log2 holds the computation and IF@DLOG2 is its other name.
 //
 // __@DEXP and __@DEXP1 (coprocessor build) are C routines here rather than register-stack ones:
 //   int __at_DEXP(long double *value, unsigned func)
@@ -10,22 +12,15 @@
 // is e^x with the same bounds but no overflow test and no report.
 #pragma once
 
-#include "numlib/builds/build.hpp"
+#include "numlib/config/build.hpp"
 
 extern "C" {
-double exp(double x);
-double log(double x);
-double log10(double x);
 double log2(double x);
 
 #if defined(NUMLIB_CALLS_BUILD)
 double IF_DEXP(double x);
-float IF_EXP(float x);
 double IF_DLOG(double x);
-float IF_LOG(float x);
 double IF_DLOG10(double x);
-float IF_LOG10(float x);
-double IF_DLOG2(double x); // forwards to log2, which holds the computation
 double __exp87(double x);  // e^x with the coprocessor; the caller has tested the range
 double __log87(double x);  // ln x with the coprocessor; x > 0 assumed
 #else
@@ -37,7 +32,4 @@ int __at_DEXP(long double *value, unsigned func);
 long double __at_DEXP1(long double x);
 #endif
 
-// *p <- log(*p), log10(*p), through the double routines; the reports are theirs.
-void _GR_log(float *p);
-void _GR_log10(float *p);
 }

@@ -1,10 +1,28 @@
 // The length of a vector and the difference of two time values.
 #pragma once
 
-#include "numlib/complex/complex_types.hpp"
+#include "numlib/base/abi.hpp"
+#include "numlib/frame/bits.hpp"
 
 extern "C" {
 double hypot(double x, double y);
 double cabs(Complex16 z);                   // {x, y} by value
 double difftime(unsigned t1, unsigned t0);  // t1 - t0 in seconds; time values are unsigned 32-bit
 }
+
+namespace numlib {
+// hypot and cabs of infinite or NaN components: an infinite component gives +infinity, else a
+// NaN component gives a NaN, without a report; false when both are finite.
+inline bool hypot_special(double x, double y, double &result) {
+  if (bits::is_inf(x) || bits::is_inf(y)) {
+    result = bits::make(false, 0x7FF, uint64_t(0));
+    return true;
+  }
+  if (bits::is_nan(x) || bits::is_nan(y)) {
+    double n = bits::is_nan(x) ? x : y;
+    result = bits::dbl((bits::of(n) & 0x7FFFFFFFFFFFFFFFull) | 0x0008000000000000ull); // quiet, positive
+    return true;
+  }
+  return false;
+}
+} // namespace numlib

@@ -1,10 +1,7 @@
-// The in-place single-precision entries. They add no checks: the double routine reports its own
-// failures under its own name, and what the handler answers is narrowed and stored.
-#include "numlib/elementary/inplace.hpp"
-
+// The in-place single-precision entries of ceil and sqrt (_GR_ceil, _GR_sqrt), generated from the
+// export table: *p widened, the double routine, the result narrowed back; the reports are the
+// routine's. They live apart from their routines, as callers of them.
 #include "numlib/elementary/rounding.hpp"
 #include "numlib/elementary/sqrt.hpp"
-#include "numlib/frame/entry_forms.hpp"
 
-NUMLIB_INPLACE_SINGLE(_GR_ceil, ceil)
-NUMLIB_INPLACE_SINGLE(_GR_sqrt, IF_DSQRT)
+#include "numlib/elementary/inplace_entries.inc"

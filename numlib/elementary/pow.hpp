@@ -1,19 +1,18 @@
-// Powers: real base and exponent (pow), real base and integer exponent (IF@DPOWI and the
-// forms that round their base first), the guarded real power IF@PowRR, and the integer power.
+// Powers: real base and exponent (IF@DPOW; pow and IF@POW come from the export table), real base
+// and integer exponent (IF@DPOWI and the forms that round their base first; IF@PowRI is another
+// name of IF@DPOWI in the calls builds), the guarded real power IF@PowRR, and the integer power
+// (IF@PowII is another name of IF@IPOW).
 #pragma once
 
-#include "numlib/builds/build.hpp"
+#include "numlib/config/build.hpp"
 #include "numlib/frame/entry_forms.hpp"
+#include "numlib/frame/matherr.hpp"
 
 extern "C" {
-double pow(double x, double y);
 
 #if defined(NUMLIB_CALLS_BUILD)
 double IF_DPOW(double x, double y);
-float IF_POW(float x, float y);
 double IF_DPOWI(double x, int n);
-float IF_POWI(float x, int n); // widens its base, the exponent passes unchanged
-double IF_PowRI(double x, int n); // forwards to IF_DPOWI
 double IF_PowRR(double x, double y);
 #else
 long double IF_DPOW(long double x, long double y); // also exported as IF@POW
@@ -24,7 +23,6 @@ long double IF_PowRR(long double x, long double y);
 #endif
 
 int IF_IPOW(int i, int n); // products wrap modulo 2^32
-int IF_PowII(int i, int n); // forwards to IF_IPOW
 }
 
 namespace numlib {
@@ -33,3 +31,22 @@ namespace numlib {
 // product rounded to double.
 ireal pow_int_multiply(ireal x, int n);
 } // namespace numlib
+
+// What the flavours' power files share.
+namespace numlib::powers {
+
+inline constexpr int kNoInt = int(0x80000000u); // __FDI4's answer out of range
+// pow below the normal range: from t = y ln|x| = -746 down the result is below half the least
+// subnormal (e^-745.13 is 2^-1075) and stays the zero the steps give.
+inline constexpr double kPowFloor = -0x1.75p9; // -746.0
+
+inline double report2(MathErrCode code, double x, double y) { return __math2err(code, &x, &y); }
+
+// Overflow is reported by the sign of the true result: a negative base with an even exponent
+// overflows to plus _HugeValue.
+inline MathErrCode pow_overflow(bool negative_result) {
+  using namespace abi;
+  return negative_result ? (M_OVERFLOW | V_NEG_HUGEVAL | FUNC_POW) : (M_OVERFLOW | V_HUGEVAL | FUNC_POW);
+}
+
+} // namespace numlib::powers

@@ -1,18 +1,21 @@
 // Rounding, remainder and decomposition: fabs, floor, ceil, modf, fmod, frexp, ldexp and the
 // absolute-value and remainder intrinsics. No series anywhere: frexp and ldexp are field
 // operations on the double, floor and ceil are built on modf, and fmod is the complete partial
-// remainder (the companion's __fprem_ in the calls builds, fprem on the coprocessor).
+// remainder (the companion's __fprem_ in the calls builds, fprem on the coprocessor): fmod and
+// the absolute-value intrinsics are each flavour's own (calls/rounding.cpp, fpu/rounding.cpp).
 #include "numlib/elementary/rounding.hpp"
 
 #include "numlib/frame/bits.hpp"
 #include "numlib/frame/calls_arith.hpp"
 #include "numlib/frame/companion.hpp"
 #include "numlib/frame/entry_forms.hpp"
+#include "numlib/frame/real.hpp"
 #include "numlib/frame/x87.hpp"
 
 namespace {
 
 using numlib::CallDouble;
+using numlib::Real;
 namespace bits = numlib::bits;
 
 // ldexp's exponent argument is clamped to this range before the field arithmetic: any larger
@@ -48,48 +51,38 @@ double fabs(double x) {
   return bits::abs(x);
 }
 
-#if defined(NUMLIB_CALLS_BUILD)
-double IF_DFABS(double x) { return bits::sign(x) ? (-CallDouble(x)).v : x; }
-float IF_FABS(float x) { return bits::sign(x) ? __FSN(x) : x; }
-#else
-long double IF_DABS(long double x) { return numlib::x87::fabs(x); }
-#endif
-
 // modf: the integral part is x truncated toward zero, the fraction x minus it. The calls builds
 // use the companion's __ModF; the coprocessor build chops on the coprocessor and subtracts in
-// extended precision (exact), so an integral x gives the fraction +0.0 there. An infinity is
+// extended precision (exact), and gives a negative x's zero fraction the sign of x, as __ModF
+// does (x - t alone gives +0.0 for a negative integral x, -0.0 included). An infinity is
 // its own integral part with a zero fraction of its sign (the subtraction would give a NaN).
 double modf(double x, double *integral) {
   if (bits::is_inf(x)) {
     *integral = x;
     return signed_zero(bits::sign(x));
   }
-#if defined(NUMLIB_CALLS_BUILD)
-  double value = x;
-  double whole;
-  __ModF(&value, &whole);
-  *integral = whole;
-  return value;
-#else
-  // __CHP's rounding toward zero, without its infinity-control bit (see frndint_trunc).
-  long double t = numlib::x87::frndint_trunc(x);
-  long double f = static_cast<long double>(x) - t;
-  *integral = numlib::x87::store_double(t);
-  return numlib::x87::store_double(f);
-#endif
+  if constexpr (numlib::build::calls) {
+    double value = x;
+    double whole;
+    __ModF(&value, &whole);
+    *integral = whole;
+    return value;
+  } else {
+    // __CHP's rounding toward zero, without its infinity-control bit (see frndint_trunc).
+    long double t = numlib::x87::frndint_trunc(x);
+    long double f = static_cast<long double>(x) - t;
+    *integral = numlib::x87::store_double(t);
+    if (f == 0.0L && bits::sign(x)) return signed_zero(true);
+    return numlib::x87::store_double(f);
+  }
 }
 
 // floor: one below the truncation when the fraction is negative (a negative zero is not).
 double floor(double x) {
   double t;
   double f = modf(x, &t);
-  if constexpr (numlib::build::calls) {
-    if (CallDouble(f) < CallDouble(0.0)) return (CallDouble(t) + CallDouble(-1.0)).v;
-    return t;
-  } else {
-    if (static_cast<long double>(f) < 0.0L) return numlib::x87::store_double(static_cast<long double>(t) + -1.0L);
-    return t;
-  }
+  if (Real(f) < Real(0.0)) return numlib::rounded(Real(t) + Real(-1.0));
+  return t;
 }
 
 // ceil(x) = -floor(-x), with the build's negation; ceil(-0.5) is therefore -0.0.
@@ -97,29 +90,6 @@ double ceil(double x) {
   if constexpr (numlib::build::calls) return (-CallDouble(floor((-CallDouble(x)).v))).v;
   return -floor(-x);
 }
-
-// fmod: r = x - trunc(x/y)*y exactly, with the sign of x. No reports: y = 0 and an infinite x
-// give what the partial remainder gives (a NaN).
-#if defined(NUMLIB_CALLS_BUILD)
-double IF_DFMOD(double x, double y) {
-  int quotient_bits;
-  double r;
-  __fprem_(x, y, &quotient_bits, &r);
-  return r;
-}
-NUMLIB_C_ENTRY2(fmod, IF_DFMOD)
-NUMLIB_SINGLE_INTRINSIC2(IF_FMOD, IF_DFMOD)
-#else
-// fprem reduces by at most 63 binary orders per step and sets C2 while it is not done; the
-// flaw-safe form replaces each step while __chipbug bit 0 is set.
-long double IF_DFMOD(long double x, long double y) {
-  unsigned sw;
-  do x = numlib::x87::prem(x, y, sw);
-  while (sw & numlib::x87::C2);
-  return x;
-}
-double fmod(double x, double y) { return numlib::x87::store_double(IF_DFMOD(x, y)); }
-#endif
 
 // frexp: x = m * 2^e with 0.5 <= |m| < 1, by the fields alone. Zeros, infinities and NaNs come
 // back unchanged with exponent 0; a subnormal is normalised first, so its m is in range too.

@@ -3,7 +3,7 @@
 // for integral parts, IF@DFABS for magnitudes, IF@DSQRT lives in sqrt.hpp).
 #pragma once
 
-#include "numlib/builds/build.hpp"
+#include "numlib/config/build.hpp"
 
 extern "C" {
 double fabs(double x);
@@ -18,7 +18,6 @@ double ldexp(double x, int n);
 double IF_DFABS(double x);
 float IF_FABS(float x); // on the float itself, no widening
 double IF_DFMOD(double x, double y);
-float IF_FMOD(float x, float y);
 #else
 long double IF_DABS(long double x);  // also exported as IF@ABS
 long double IF_DFMOD(long double x, long double y); // also exported as IF@FMOD

@@ -8,7 +8,7 @@
 // each rounded to double as the reporter takes it.
 #pragma once
 
-#include "numlib/builds/build.hpp"
+#include "numlib/config/build.hpp"
 #include "numlib/extended/long_double.hpp"
 
 extern "C" {
@@ -16,7 +16,6 @@ double sqrt(double x);
 
 #if defined(NUMLIB_CALLS_BUILD)
 double IF_DSQRT(double x);
-float IF_SQRT(float x);
 double __sqrt87(double x);  // the coprocessor root rounded to double, no checks
 double __sqrtd(double x);   // the software root of a double, through the extended format
 void __sqrt(LongDouble *x); // in place, within one unit of the 64-bit significand
@@ -25,23 +24,3 @@ long double IF_DSQRT(long double x); // also exported as IF@SQRT
 int __at_DSQRT(long double *value, unsigned func, long double caller_arg);
 #endif
 }
-
-#if defined(NUMLIB_COPROCESSOR_BUILD)
-#include "numlib/frame/matherr.hpp"
-#include "numlib/frame/x87.hpp"
-
-namespace numlib {
-// __@DSQRT's rule for the library's own callers, which keep the value on the coprocessor
-// (an extended value through memory costs a stalled 80-bit load): the root of a value that is
-// zero or above, otherwise the report's result with reported set.
-inline long double root_or_report(long double v, unsigned func, long double caller_arg, int &reported) {
-  if (v >= 0.0L) {
-    reported = 0;
-    return x87::fsqrt(v);
-  }
-  reported = 1;
-  double arg = x87::store_double((func & FUNC_MASK) == FUNC_SQRT ? v : caller_arg);
-  return __math87_err(arg, static_cast<unsigned char>(func));
-}
-} // namespace numlib
-#endif

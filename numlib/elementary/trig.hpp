@@ -1,5 +1,6 @@
 // Sine, cosine, tangent (and the coprocessor build's cotangent), the arc tangent, arc tangent
-// of a quotient, arc sine and arc cosine, and the in-place single-precision sine and cosine.
+// of a quotient, arc sine and arc cosine; the single-precision and in-place entries come from
+// the export table.
 //
 // Calls builds: the double intrinsics choose on every call between the coprocessor routines
 // (__sin87, __cos87, __tan87, __atan87) and the software routines. Coprocessor build: the
@@ -28,17 +29,8 @@ numlib::ireal IF_DASIN(numlib::ireal x);
 numlib::ireal IF_DACOS(numlib::ireal x);
 numlib::ireal IF_DATAN2(numlib::ireal y, numlib::ireal x);
 
-void _GR_sin(float *p);
-void _GR_cos(float *p);
 
 #if defined(NUMLIB_CALLS_BUILD)
-float IF_SIN(float x);
-float IF_COS(float x);
-float IF_TAN(float x);
-float IF_ATAN(float x);
-float IF_ASIN(float x);
-float IF_ACOS(float x);
-float IF_ATAN2(float y, float x);
 
 // The coprocessor routines the intrinsics choose while __real87 is set.
 double __sin87(double x);
@@ -58,11 +50,3 @@ double atan2l_(LongDouble y, LongDouble x);
 #endif
 
 } // extern "C"
-
-#if defined(NUMLIB_CALLS_BUILD)
-namespace numlib {
-// The software core of the calls builds' sine, cosine and tangent.
-enum TrigKind : int { TRIG_SIN = 0, TRIG_TAN = 1, TRIG_COS = 2 };
-double __trig_core(double x, int kind);
-} // namespace numlib
-#endif

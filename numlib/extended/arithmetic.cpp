@@ -4,6 +4,7 @@
 #include "numlib/extended/extended.hpp"
 
 #include "numlib/frame/companion.hpp"
+#include "numlib/frame/wide_int.hpp"
 
 namespace numlib::extended {
 namespace {
@@ -46,6 +47,12 @@ LD negated(LD x) {
   x.se ^= kSignBit;
   return x;
 }
+// Both operands normal (exponent field 1 to 32766, integer bit set): none of the screening
+// applies, so the arithmetic starts at once.
+[[gnu::always_inline]] inline bool both_normal(const LD &a, const LD &b) {
+  const uint32_t fa = uint32_t(a.exponent()) - 1, fb = uint32_t(b.exponent()) - 1;
+  return (fa | fb) < uint32_t(kMaxExponent - 1) && int32_t(uint32_t(a.s >> 32) & uint32_t(b.s >> 32)) < 0;
+}
 
 // 128-bit working values.
 struct U128 {
@@ -53,22 +60,23 @@ struct U128 {
 };
 
 // The full product from four 32 x 32-bit partial products.
-U128 multiply_64(uint64_t a, uint64_t b) {
-  const uint64_t a0 = uint32_t(a), a1 = a >> 32, b0 = uint32_t(b), b1 = b >> 32;
-  const uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+[[gnu::always_inline]] inline U128 multiply_64(uint64_t a, uint64_t b) {
+  const uint32_t a0 = uint32_t(a), a1 = uint32_t(a >> 32), b0 = uint32_t(b), b1 = uint32_t(b >> 32);
+  const uint64_t p00 = wide::mul_32x32(a0, b0), p01 = wide::mul_32x32(a0, b1);
+  const uint64_t p10 = wide::mul_32x32(a1, b0), p11 = wide::mul_32x32(a1, b1);
   const uint64_t mid = (p00 >> 32) + uint32_t(p01) + uint32_t(p10);
   return {p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32), (mid << 32) | uint32_t(p00)};
 }
 
-U128 shift_left(U128 v, int k) { // 0 <= k < 128
+[[gnu::always_inline]] inline U128 shift_left(U128 v, int k) { // 0 <= k < 128
   if (k == 0) return v;
   if (k >= 64) return {v.lo << (k - 64), 0};
   return {(v.hi << k) | (v.lo >> (64 - k)), v.lo << k};
 }
 
-bool greater(U128 a, U128 b) { return a.hi != b.hi ? a.hi > b.hi : a.lo > b.lo; }
+[[gnu::always_inline]] inline bool greater(U128 a, U128 b) { return a.hi != b.hi ? a.hi > b.hi : a.lo > b.lo; }
 
-U128 minus(U128 a, U128 b) { return {a.hi - b.hi - (a.lo < b.lo), a.lo - b.lo}; }
+[[gnu::always_inline]] inline U128 minus(U128 a, U128 b) { return {a.hi - b.hi - (a.lo < b.lo), a.lo - b.lo}; }
 
 // The operand with the larger significand as an unsigned number; `on_equal` decides ties.
 const LD &larger_significand(const LD &a, const LD &b, const LD &on_equal) {
@@ -79,7 +87,7 @@ const LD &larger_significand(const LD &a, const LD &b, const LD &on_equal) {
 
 // A denormal (exponent field 0) has the scale of exponent 1; it is shifted up to the integer
 // bit with the working exponent falling by one per place.
-void normalized(const LD &x, int &e, uint64_t &s) {
+[[gnu::always_inline]] inline void normalized(const LD &x, int &e, uint64_t &s) {
   e = x.exponent() == 0 ? 1 : x.exponent();
   s = x.significand();
   if ((s & kIntegerBit) == 0) {
@@ -91,7 +99,7 @@ void normalized(const LD &x, int &e, uint64_t &s) {
 
 // Rounds the upper half to nearest on the lower half (round bit = its top bit, sticky = the
 // rest and `sticky`), ties to even; a carry out leaves the integer bit alone and raises e.
-uint64_t round_to_nearest(U128 v, bool sticky, int &e) {
+[[gnu::always_inline]] inline uint64_t round_to_nearest(U128 v, bool sticky, int &e) {
   const bool round = (v.lo >> 63) != 0;
   sticky = sticky || (v.lo << 1) != 0;
   uint64_t s = v.hi;
@@ -118,56 +126,50 @@ LD denormalized(bool negative, int P, uint64_t s) {
 // top 64 bits divided by D's high word (capped at 2^32 - 1 when that would overflow), which is
 // at most two too large since D's high word is normalized; the estimate times D is taken back
 // while it exceeds the partial remainder.
-uint64_t divide_significands(uint64_t N, uint64_t D, bool &leading) {
+[[gnu::always_inline]] inline uint64_t divide_significands(uint64_t N, uint64_t D, bool &leading) {
   leading = N >= D;
   uint64_t R = leading ? N - D : N; // R < D from here on
-  const uint64_t d1 = D >> 32;
+  const uint32_t d1 = uint32_t(D >> 32), d0 = uint32_t(D);
   uint64_t q = 0;
   for (int digit = 0; digit < 2; ++digit) {
-    const U128 partial = {R >> 32, R << 32}; // R * 2^32
-    uint64_t estimate = (R >> 32) >= d1 ? 0xFFFFFFFFull : R / d1;
-    U128 product = multiply_64(estimate, D);
-    while (greater(product, partial)) {
+    // The partial remainder R * 2^32 and the estimate's product, each as 96 bits: the upper 64
+    // (R; pt) and the lowest 32 (0; p0).
+    uint32_t estimate = (R >> 32) >= d1 ? 0xFFFFFFFFu : wide::div_64by32(R, d1);
+    const uint64_t low = wide::mul_32x32(estimate, d0);
+    uint64_t pt = wide::mul_32x32(estimate, d1) + (low >> 32);
+    uint32_t p0 = uint32_t(low);
+    while (pt > R || (pt == R && p0 != 0)) {
       estimate -= 1;
-      product = minus(product, U128{0, D});
+      const uint32_t borrow = p0 < d0;
+      p0 -= d0;
+      pt -= d1 + uint64_t(borrow);
     }
-    R = minus(partial, product).lo;
+    // R * 2^32 - product, below D: its upper part fits 32 bits.
+    R = ((R - pt - (p0 != 0)) << 32) | uint32_t(0u - p0);
     q = (q << 32) | estimate;
   }
   return q;
 }
 
-// Addition of a and b, b's sign inverted for subtraction after the screening of infinities
-// and NaNs. Zero operands and exponent gaps over 64 return an operand at once; otherwise the
-// minor operand is aligned into a 128-bit value keeping every bit shifted out, added or
-// subtracted exactly, normalized (down to exponent 1, a denormal below), rounded once.
-LD add_core(LD a, LD b, bool subtract) {
-  if (a.is_unsupported() || b.is_unsupported()) return LD::indefinite();
-  const int ea = a.exponent(), eb = b.exponent();
-  if (ea == kMaxExponent) {
-    if (eb != kMaxExponent) return a;
-    if (a.is_inf() && b.is_inf()) return (a.negative() == b.negative()) != subtract ? a : LD::indefinite();
-    return larger_significand(a, b, subtract ? b : a);
-  }
-  if (eb == kMaxExponent) return subtract && b.is_inf() ? negated(b) : b;
-  if (subtract) b = negated(b);
-  if (a.is_zero()) return b.is_zero() ? plus_zero() : b;
-  if (b.is_zero()) return a;
-
+// The sum of two finite non-zero values (b's sign already inverted for a subtraction), with
+// exponent fields ea and eb (0 for a denormal).
+[[gnu::always_inline]] inline LD add_finite(LD a, LD b, int ea, int eb) {
   const int wa = ea == 0 ? 1 : ea, wb = eb == 0 ? 1 : eb;
   const bool a_major = wa > wb; // on equal exponents b is the major operand
-  const LD &major = a_major ? a : b, &minor = a_major ? b : a;
+  // Values, not references: on i686 a reference keeps both operands in memory.
+  const uint64_t Ms = a_major ? a.s : b.s, ms = a_major ? b.s : a.s;
+  const uint32_t major_sign = (a_major ? a.se : b.se) & kSignBit, minor_sign = (a_major ? b.se : a.se) & kSignBit;
   const int gap = a_major ? wa - wb : wb - wa;
-  if (gap > 64) return major;
+  if (gap > 64) return a_major ? a : b;
 
   int e = a_major ? wa : wb;
-  const uint64_t ms = minor.significand();
-  const U128 big = {major.significand(), 0};
+  const U128 big = {Ms, 0};
   const U128 small = gap == 0 ? U128{ms, 0} : gap == 64 ? U128{0, ms} : U128{ms >> gap, ms << (64 - gap)};
   U128 v;
-  bool negative, sticky = false;
-  if (major.negative() == minor.negative()) {
-    negative = major.negative();
+  uint32_t sign; // the result's sign bit, as a field value (a bool would be stored and reloaded in parts)
+  bool sticky = false;
+  if (major_sign == minor_sign) {
+    sign = major_sign;
     v = {big.hi + small.hi, small.lo};
     if (v.hi < big.hi) { // carry out of bit 63
       sticky = (v.lo & 1) != 0;
@@ -177,7 +179,7 @@ LD add_core(LD a, LD b, bool subtract) {
   } else {
     if (!greater(big, small) && !greater(small, big)) return plus_zero();
     const bool major_larger = greater(big, small);
-    negative = major_larger ? major.negative() : minor.negative();
+    sign = major_larger ? major_sign : minor_sign;
     v = major_larger ? minus(big, small) : minus(small, big);
     if ((v.hi & kIntegerBit) == 0) {
       const int lead = v.hi != 0 ? __builtin_clzll(v.hi) : 64 + __builtin_clzll(v.lo);
@@ -187,20 +189,61 @@ LD add_core(LD a, LD b, bool subtract) {
     }
   }
   const uint64_t s = round_to_nearest(v, sticky, e);
-  if (e >= kMaxExponent) return infinity_of(negative);
+  if (e >= kMaxExponent) return LD{kIntegerBit, sign | kMaxExponent}; // the infinity of the sign
   // Bit 63 still clear (at exponent 1) is a denormal.
-  return LD::make(negative, (s & kIntegerBit) ? e : 0, s);
+  return LD{s, sign | uint32_t((s & kIntegerBit) ? e : 0)};
 }
 
+
+// Addition of a and b, b's sign inverted for subtraction after the screening of infinities
+// and NaNs. Zero operands and exponent gaps over 64 return an operand at once; otherwise the
+// minor operand is aligned into a 128-bit value keeping every bit shifted out, added or
+// subtracted exactly, normalized (down to exponent 1, a denormal below), rounded once.
+[[gnu::always_inline]] inline LD add_core(LD a, LD b, bool subtract) {
+  const int ea = a.exponent(), eb = b.exponent();
+  if (__builtin_expect(both_normal(a, b), 1)) {
+    if (subtract) b = negated(b);
+    return add_finite(a, b, ea, eb);
+  }
+  if (a.is_unsupported() || b.is_unsupported()) return LD::indefinite();
+  if (ea == kMaxExponent) {
+    if (eb != kMaxExponent) return a;
+    if (a.is_inf() && b.is_inf()) return (a.negative() == b.negative()) != subtract ? a : LD::indefinite();
+    return larger_significand(a, b, subtract ? b : a);
+  }
+  if (eb == kMaxExponent) return subtract && b.is_inf() ? negated(b) : b;
+  if (subtract) b = negated(b);
+  if (a.is_zero()) return b.is_zero() ? plus_zero() : b;
+  if (b.is_zero()) return a;
+  return add_finite(a, b, ea, eb);
+}
+
+
+// The product of two finite non-zero values with significands normalized to bit 63.
+[[gnu::always_inline]] inline LD multiply_finite(bool negative, int ea, uint64_t sa, int eb, uint64_t sb) {
+  int P = ea + eb - (LD::bias - 1);
+  if (P > kMaxExponent) return infinity_of(negative); // even a product below 2 overflows
+  if (P < -64) return plus_zero();
+  U128 product = multiply_64(sa, sb);
+  if ((product.hi & kIntegerBit) == 0) {
+    product = shift_left(product, 1);
+    P -= 1;
+  }
+  const uint64_t s = round_to_nearest(product, false, P);
+  if (P >= kMaxExponent) return infinity_of(negative);
+  if (P <= 0) return denormalized(negative, P, s);
+  return LD::make(negative, P, s);
+}
 
 // Infinities and NaNs are screened first (the indefinite NaN for an infinity times a zero
 // significand), then zeros give +0. The significands' 128-bit product is normalized to bit 127
 // and rounded to 64 bits; the exponent is P = ea + eb - 16382, one less when the product
 // needed the shift. Overflow is decided on the final exponent (so the top binade times 1 stays
 // finite); an exponent <= 0 is denormalized by truncation.
-LD multiply_core(LD a, LD b) {
-  if (a.is_unsupported() || b.is_unsupported()) return LD::indefinite();
+[[gnu::always_inline]] inline LD multiply_core(LD a, LD b) {
   const bool negative = a.negative() != b.negative();
+  if (__builtin_expect(both_normal(a, b), 1)) return multiply_finite(negative, a.exponent(), a.s, b.exponent(), b.s);
+  if (a.is_unsupported() || b.is_unsupported()) return LD::indefinite();
   if (a.exponent() == kMaxExponent) {
     if (a.is_inf() && b.significand() == 0) return LD::indefinite();
     if (b.exponent() != kMaxExponent) return a.is_inf() ? infinity_of(negative) : a;
@@ -217,25 +260,14 @@ LD multiply_core(LD a, LD b) {
   uint64_t sa, sb;
   normalized(a, ea, sa);
   normalized(b, eb, sb);
-  int P = ea + eb - (LD::bias - 1);
-  if (P > kMaxExponent) return infinity_of(negative); // even a product below 2 overflows
-  if (P < -64) return plus_zero();
-  U128 product = multiply_64(sa, sb);
-  if ((product.hi & kIntegerBit) == 0) {
-    product = shift_left(product, 1);
-    P -= 1;
-  }
-  const uint64_t s = round_to_nearest(product, false, P);
-  if (P >= kMaxExponent) return infinity_of(negative);
-  if (P <= 0) return denormalized(negative, P, s);
-  return LD::make(negative, P, s);
+  return multiply_finite(negative, ea, sa, eb, sb);
 }
 
 // Screening as for multiplication, with the two reports of step "b is zero": F8InvalidOp for
 // 0 / 0, F8DivZero for a non-zero dividend (an infinity of the dividend's sign). A finite value
 // divided by an infinity keeps the quotient sign on its zero. The quotient floor(N 2^64 / D) is
 // truncated, never rounded; its exponent P = ea - eb + 16383, one less when N < D.
-LD divide_core(LD a, LD b) {
+[[gnu::always_inline]] inline LD divide_core(LD a, LD b) {
   if (a.is_unsupported() || b.is_unsupported()) return LD::indefinite();
   const bool negative = a.negative() != b.negative();
   if (a.exponent() == kMaxExponent) {

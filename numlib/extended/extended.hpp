@@ -25,7 +25,7 @@
 
 #include <stdint.h>
 
-#include "numlib/builds/build.hpp"
+#include "numlib/config/build.hpp"
 #include "numlib/extended/long_double.hpp"
 
 extern "C" {

@@ -5,7 +5,7 @@
 #include <bit>
 #include <stdint.h>
 
-#include "numlib/extended/long_double.hpp"
+#include "numlib/base/abi.hpp"
 
 namespace numlib::bits {
 

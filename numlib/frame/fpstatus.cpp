@@ -1,5 +1,5 @@
 // Coprocessor status and the finiteness test.
-#include "numlib/builds/build.hpp"
+#include "numlib/config/build.hpp"
 #include "numlib/frame/bits.hpp"
 #include "numlib/frame/companion.hpp"
 #include "numlib/frame/frame.hpp"
@@ -16,12 +16,6 @@ unsigned _clear87(void) {
   return before;
 }
 
-#if defined(NUMLIB_CALLS_BUILD)
-void __grab_fpe(void) { __FPE_handler = __sigfpe_handler; }
-#endif
-
 int _finite(double x) { return numlib::bits::is_finite(x) ? 1 : 0; }
-
-int finite(double x) { return _finite(x); }
 
 } // extern "C"

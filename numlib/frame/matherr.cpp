@@ -2,15 +2,13 @@
 // and errno meet. They allocate nothing and keep no state but matherr_hook.
 #include "numlib/frame/matherr.hpp"
 
-#include "numlib/builds/build.hpp"
+#include "numlib/config/build.hpp"
 #include "numlib/frame/bits.hpp"
 #include "numlib/frame/companion.hpp"
 
-extern "C" {
+using namespace numlib::abi; // the code words, kinds and flags of the ABI
 
-const char *const math_func_names[24] = {
-    "",      "acos",  "asin", "sqrt",  "exp",  "cosh", "sinh", "pow", "acosh", "log2", "log",  "log10",
-    "atanh", "atan2", "ipow", "dpowi", "cos",  "sin",  "tan",  "y0",  "y1",    "yn",   "mod",  "cotan"};
+extern "C" {
 
 const char *const math_err_messages[7] = {"",
                                           "Domain error",
@@ -37,9 +35,45 @@ int kind_of(MathErrCode code) {
   return DOMAIN;
 }
 
+// The one function-index table: each index of the ABI with the name its reports carry.
+struct FuncName {
+  MathErrCode index;
+  const char *name;
+};
+constexpr FuncName kFuncNames[] = {
+    {FUNC_ACOS, "acos"},   {FUNC_ASIN, "asin"},   {FUNC_SQRT, "sqrt"},   {FUNC_EXP, "exp"},     {FUNC_COSH, "cosh"},
+    {FUNC_SINH, "sinh"},   {FUNC_POW, "pow"},     {FUNC_ACOSH, "acosh"}, {FUNC_LOG2, "log2"},   {FUNC_LOG, "log"},
+    {FUNC_LOG10, "log10"}, {FUNC_ATANH, "atanh"}, {FUNC_ATAN2, "atan2"}, {FUNC_IPOW, "ipow"},   {FUNC_DPOWI, "dpowi"},
+    {FUNC_COS, "cos"},     {FUNC_SIN, "sin"},     {FUNC_TAN, "tan"},     {FUNC_Y0, "y0"},       {FUNC_Y1, "y1"},
+    {FUNC_YN, "yn"},       {FUNC_MOD, "mod"},     {FUNC_COTAN, "cotan"}};
+static_assert(FUNC_COUNT - 1 <= FUNC_MASK, "every function index fits the code word's index field");
+
+// The names by index; index 0 and anything past the table read as "".
+struct NamesByIndex {
+  const char *at[FUNC_COUNT];
+  bool twice;
+};
+constexpr NamesByIndex names_by_index() {
+  NamesByIndex t{};
+  for (const FuncName &f : kFuncNames) { // an index past the end fails the compilation here
+    t.twice = t.twice || t.at[f.index];
+    t.at[f.index] = f.name;
+  }
+  t.twice = t.twice || t.at[0];
+  t.at[0] = "";
+  return t;
+}
+constexpr NamesByIndex kNames = names_by_index();
+constexpr bool every_index_named_once() {
+  for (const char *n : kNames.at)
+    if (!n) return false;
+  return !kNames.twice;
+}
+static_assert(every_index_named_once(), "every index from 1 to FUNC_COUNT - 1 has exactly one name");
+
 const char *name_of(MathErrCode code) {
   unsigned index = code & FUNC_MASK;
-  return index < 24 ? math_func_names[index] : "";
+  return index < FUNC_COUNT ? kNames.at[index] : "";
 }
 
 } // namespace
@@ -78,12 +112,29 @@ double _matherr(exception *e) {
   return e->retval;
 }
 
+// The line is composed first and written with one call, so that lines reported by threads at
+// the same time never interleave. A name too long for the line buffer (only a handler that
+// replaced it could pass one) goes out in further pieces of the same text.
 void print_math_error(int kind, const char *name) {
+  char line[128];
+  unsigned at = 0;
+  auto put = [&](const char *s) {
+    while (*s && at + 2 < sizeof line) line[at++] = *s++;
+    return s;
+  };
+  put(kind >= 1 && kind <= 6 ? math_err_messages[kind] : "");
+  put(" in ");
+  const char *rest = put(name);
   rt_FILE *err = __get_std_stream(2);
-  fputs(kind >= 1 && kind <= 6 ? math_err_messages[kind] : "", err);
-  fputs(" in ", err);
-  fputs(name, err);
-  fputc('\n', err);
+  while (*rest) {
+    line[at] = 0;
+    fputs(line, err);
+    at = 0;
+    rest = put(rest);
+  }
+  line[at++] = '\n';
+  line[at] = 0;
+  fputs(line, err);
 }
 
 // A null handler would make the next report call through null: it reinstalls the default.
@@ -115,23 +166,6 @@ Complex8 __zmath2err(MathErrCode code, const Complex8 *, const Complex8 *) {
 }
 
 Complex8 __zmath1err(MathErrCode code, const Complex8 *arg) { return __zmath2err(code, arg, arg); }
-
-#if defined(NUMLIB_COPROCESSOR_BUILD)
-double __math87_err(double x, unsigned char func) {
-  MathErrCode f = func & FUNC_MASK;
-  bool below_zero = numlib::bits::sign(x) && !numlib::bits::is_zero(x) && !numlib::bits::is_nan(x);
-  MathErrCode code;
-  if (f == FUNC_ACOS || f == FUNC_ASIN || f == FUNC_SQRT)
-    code = f | M_DOMAIN | V_ZERO;
-  else if (f == FUNC_EXP && below_zero)
-    return 0.0; // underflow of exp is silent
-  else if (f == FUNC_SINH && below_zero)
-    code = f | M_OVERFLOW | V_NEG_HUGEVAL;
-  else
-    code = f | M_OVERFLOW | V_HUGEVAL;
-  return __math1err(code, &x);
-}
-#endif
 
 int __sgn(double x) {
   if (numlib::bits::is_zero(x)) return 0;

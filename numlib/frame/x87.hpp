@@ -3,8 +3,12 @@
 // and fdiv come from the compiler's own long double arithmetic.
 #pragma once
 
-#include "numlib/extended/long_double.hpp"
+#include "numlib/base/abi.hpp"
 #include "numlib/frame/companion.hpp"
+
+// For the coprocessor cores that are inlined into each entry, so that a value does not pass
+// through memory (an 80-bit store and reload) on its way to the instruction.
+#define NUMLIB_INLINE inline __attribute__((always_inline))
 
 namespace numlib::x87 {
 
@@ -29,6 +33,12 @@ inline unsigned short status_word() {
   return sw;
 }
 inline void clear_exceptions() { __asm__ volatile("fnclex"); }
+// Raises the precision flag alone (1 / 3 is inexact under every rounding and precision), as a
+// rounded operation that a table lookup stands in for would have.
+inline void raise_inexact() {
+  static const short three = 3;
+  __asm__ volatile("fld1\n\tfidivs %0\n\tfstp %%st(0)" : : "m"(three));
+}
 
 // Sets a control word for a scope and gives the caller's back at its end. A word equal to the
 // caller's is not loaded at all: each load stalls the coprocessor, and one that changes nothing
@@ -62,23 +72,29 @@ inline ld frndint(ld x) {
   __asm__("frndint" : "+t"(x));
   return x;
 }
-// x rounded to an integer toward zero under a control word whose high byte is 0x1F (64-bit
-// precision, chop, infinity control; the caller's exception masks), the caller's word restored.
-// One statement, so that the instruction cannot drift outside the chop word.
+// The words of a one-instruction rounding toward zero: the caller's control word, and that word
+// with its high byte replaced (0x1F: 64-bit precision, chop, infinity control; 0x0F without the
+// infinity-control bit), the caller's exception masks kept. The instruction runs between two
+// fldcw in one asm statement, so that it cannot drift outside the chop word.
+inline constexpr unsigned short CHOP_INFINITY_HIGH = 0x1F00, CHOP_HIGH = 0x0F00;
+inline void chop_words(unsigned short high, unsigned short &saved, unsigned short &chop) {
+  __asm__ volatile("fnstcw %0" : "=m"(saved));
+  chop = (unsigned short)((saved & 0x00FF) | high);
+}
+
+// x rounded to an integer toward zero under the 0x1F chop word, the caller's word restored.
 inline ld frndint_chop(ld x) {
   unsigned short saved, chop;
-  __asm__ volatile("fnstcw %0" : "=m"(saved));
-  chop = (unsigned short)((saved & 0x00FF) | 0x1F00);
+  chop_words(CHOP_INFINITY_HIGH, saved, chop);
   __asm__ volatile("fldcw %1\n\tfrndint\n\tfldcw %2" : "+t"(x) : "m"(chop), "m"(saved));
   return x;
 }
-// The same rounding under a word without the infinity-control bit (high byte 0x0F): the bit
-// has had no effect since the 387, but loading a word that sets it costs about a hundred times
-// the instruction on current processors. For hot paths whose rounding is all that matters.
+// The same rounding under the word without the infinity-control bit (0x0F): the bit has had no
+// effect since the 387, but loading a word that sets it costs about a hundred times the
+// instruction on current processors. For hot paths whose rounding is all that matters.
 inline ld frndint_trunc(ld x) {
   unsigned short saved, chop;
-  __asm__ volatile("fnstcw %0" : "=m"(saved));
-  chop = (unsigned short)((saved & 0x00FF) | 0x0F00);
+  chop_words(CHOP_HIGH, saved, chop);
   __asm__ volatile("fldcw %1\n\tfrndint\n\tfldcw %2" : "+t"(x) : "m"(chop), "m"(saved));
   return x;
 }
@@ -172,20 +188,6 @@ inline ld fprem(ld x, ld y, unsigned &sw) {
   sw = w;
   return x;
 }
-inline ld fprem1(ld x, ld y, unsigned &sw) {
-  unsigned short w;
-  __asm__("fprem1\n\tfnstsw %1" : "+t"(x), "=m"(w) : "u"(y));
-  sw = w;
-  return x;
-}
-// Splits x into its unbiased exponent and its significand in [1, 2).
-inline ld fxtract(ld x, ld &exponent) {
-  ld sig, e;
-  __asm__("fxtract" : "=t"(sig), "=u"(e) : "0"(x));
-  exponent = e;
-  return sig;
-}
-
 // An extended constant from its fields: biased exponent (bias 16383, normal values only) and the
 // 64-bit significand with its integer bit. Exact: the significand converts exactly and the
 // scaling is by powers of two.
@@ -207,11 +209,6 @@ inline ld fldpi() {
 inline ld fldl2e() {
   ld r;
   __asm__("fldl2e" : "=t"(r));
-  return r;
-}
-inline ld fldl2t() {
-  ld r;
-  __asm__("fldl2t" : "=t"(r));
   return r;
 }
 inline ld fldlg2() {
@@ -258,17 +255,15 @@ inline void store80(LongDouble *p, ld x) {
 // stores do not pop: the value stays the compiler's.
 inline short fist16_chop(ld x) {
   unsigned short saved, chop;
+  chop_words(CHOP_INFINITY_HIGH, saved, chop);
   short r;
-  __asm__ volatile("fnstcw %0" : "=m"(saved));
-  chop = (unsigned short)((saved & 0x00FF) | 0x1F00);
   __asm__ volatile("fldcw %1\n\tfists %0\n\tfldcw %2" : "=m"(r) : "m"(chop), "m"(saved), "t"(x));
   return r;
 }
 inline int fist32_chop(ld x) {
   unsigned short saved, chop;
+  chop_words(CHOP_INFINITY_HIGH, saved, chop);
   int r;
-  __asm__ volatile("fnstcw %0" : "=m"(saved));
-  chop = (unsigned short)((saved & 0x00FF) | 0x1F00);
   __asm__ volatile("fldcw %1\n\tfistl %0\n\tfldcw %2" : "=m"(r) : "m"(chop), "m"(saved), "t"(x));
   return r;
 }
@@ -277,6 +272,8 @@ inline int fist32_chop(ld x) {
 // memory), so that the compiler's own long double arithmetic on it can neither start before an
 // earlier control-word change nor end after a later one.
 inline void pin(ld &x) { __asm__ volatile("" : "+m"(x)); }
+// The same ordering with x left on the register stack: no 80-bit store and reload, which stall.
+inline void hold(ld &x) { __asm__ volatile("" : "+t"(x)); }
 
 // Stores x as a 32-bit integer rounded by the current rounding control, without touching the
 // control word (the integer indefinite 0x80000000 when it does not fit, invalid masked). Does
@@ -291,10 +288,23 @@ inline int fist32(ld x) {
 // tangents and partial arc tangents go through the companion's flaw-safe forms.
 inline bool flawed() { return (__chipbug & 1) != 0; }
 
-// ST(0) <- ST(0) / ST(1) (selector 8) or the popping forms 13 (ST(1)/ST(0)) and 15 (ST(0)/ST(1)).
-inline ld divide(int selector, ld st0, ld st1) {
-  if (flawed()) return __fdiv_fpr(selector, st0, st1);
-  return selector == 13 ? st1 / st0 : st0 / st1;
+// Divisions by the divider-flaw rule: each takes the numerator first and gives n / d; the name
+// says where the operands sit on the register stack, which decides the flaw-safe form's
+// selector (an instruction the routine's steps name).
+// n in ST(0), d in ST(1), the quotient in ST(0): fdiv st, st(1), selector 8.
+inline ld divide(ld n, ld d) {
+  if (flawed()) return __fdiv_fpr(8, n, d);
+  return n / d;
+}
+// n in ST(1), d in ST(0), the quotient in ST(1), popped: fdivp st(1), st, selector 13.
+inline ld divide_st1_by_st0(ld n, ld d) {
+  if (flawed()) return __fdiv_fpr(13, d, n);
+  return n / d;
+}
+// n in ST(0), d in ST(1), the quotient in ST(1), popped: fdivrp st(1), st, selector 15.
+inline ld divide_st0_by_st1_popped(ld n, ld d) {
+  if (flawed()) return __fdiv_fpr(15, n, d);
+  return n / d;
 }
 inline ld prem(ld x, ld y, unsigned &sw) {
   if (flawed()) {

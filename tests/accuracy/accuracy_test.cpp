@@ -182,90 +182,107 @@ const Row kRows[] = {
     {"log2", "fpu", "coprocessor", "moderate", {1e-10, 1e10}, kUnused, 1.0, ""},
     {"log2", "fpu", "coprocessor", "large", {1e10, 1.7e308}, kUnused, 1.0, ""},
     {"log2", "fpu", "coprocessor", "subnormal", {4.9e-324, 2.2e-308}, kUnused, 1.0, ""},
-    {"sinh", "calls", "coprocessor", "small", {1e-8, 1e-3}, kUnused, 300000000.0, "e - 1/e cancels near zero (above the small-argument threshold)"},
-    {"sinh", "calls", "coprocessor", "near zero", {1e-3, 0.5}, kUnused, 200000.0, "e - 1/e cancels near zero (above the small-argument threshold)"},
+    {"sinh", "calls", "coprocessor", "small (series)", {1e-8, 1e-3}, kUnused, 4.0, ""},
+    {"sinh", "calls", "coprocessor", "near zero (series)", {1e-3, 0.5}, kUnused, 4.0, ""},
     {"sinh", "calls", "coprocessor", "moderate", {0.5, 20.0}, kUnused, 2.0, ""},
     {"sinh", "calls", "coprocessor", "moderate negative", {-20.0, -0.5}, kUnused, 2.0, ""},
+    {"sinh", "calls", "coprocessor", "beyond e^x's overflow", {709.78271289338408, 710.47586007394386}, kUnused, 4.0, ""},
     {"sinh", "calls", "coprocessor", "large", {20.0, 709.78}, kUnused, 1.0, ""},
     {"sinh", "calls", "coprocessor", "large negative", {-709.78, -20.0}, kUnused, 1.0, ""},
     {"cosh", "calls", "coprocessor", "small", {-1e-3, 1e-3}, kUnused, 1.0, ""},
     {"cosh", "calls", "coprocessor", "moderate", {-20.0, 20.0}, kUnused, 2.0, ""},
+    {"cosh", "calls", "coprocessor", "beyond e^x's overflow", {709.78271289338408, 710.47586007394386}, kUnused, 4.0, ""},
     {"cosh", "calls", "coprocessor", "large", {20.0, 709.78}, kUnused, 1.0, ""},
     {"cosh", "calls", "coprocessor", "large negative", {-709.78, -20.0}, kUnused, 1.0, ""},
-    {"tanh", "calls", "coprocessor", "small", {1e-8, 1e-3}, kUnused, 200000000.0, "1 - e^(-2x) cancels near zero"},
-    {"tanh", "calls", "coprocessor", "near zero", {1e-3, 0.5}, kUnused, 200000.0, "1 - e^(-2x) cancels near zero"},
+    {"tanh", "calls", "coprocessor", "small (series)", {1e-8, 1e-3}, kUnused, 4.0, ""},
+    {"tanh", "calls", "coprocessor", "near zero (series)", {1e-3, 0.5}, kUnused, 4.0, ""},
     {"tanh", "calls", "coprocessor", "moderate", {0.5, 20.0}, kUnused, 4.0, ""},
     {"tanh", "calls", "coprocessor", "moderate negative", {-20.0, -0.5}, kUnused, 4.0, ""},
     {"tanh", "calls", "coprocessor", "near saturation", {20.0, 64.0}, kUnused, 1.0, ""},
-    {"asinh", "calls", "coprocessor", "small", {1e-8, 1e-3}, kUnused, 300000000.0, "1 + x is rounded before the logarithm: the relative error is about 2^-53 / x"},
+    {"asinh", "calls", "coprocessor", "tiny (series)", {4.9e-324, 1e-8}, kUnused, 4.0, ""},
+    {"asinh", "calls", "coprocessor", "small (series)", {1e-8, 0.25}, kUnused, 4.0, ""},
+    {"asinh", "calls", "coprocessor", "below 1", {0.25, 1.0}, kUnused, 10.0, "x + sqrt(x^2 + 1) is rounded before the logarithm, whose result is smaller beside it"},
     {"asinh", "calls", "coprocessor", "moderate", {1.0, 1e5}, kUnused, 2.0, ""},
     {"asinh", "calls", "coprocessor", "moderate negative", {-1e5, -1.0}, kUnused, 2.0, ""},
     {"asinh", "calls", "coprocessor", "large", {1e5, 1.7e308}, kUnused, 1.5, ""},
     {"asinh", "calls", "coprocessor", "large negative", {-1.7e308, -1e5}, kUnused, 1.5, ""},
-    {"acosh", "calls", "coprocessor", "near 1", {1.0001, 1.5}, kUnused, 6000.0, "x^2 - 1 cancels near 1 after the square is rounded: about 1 / (2 (x - 1)) ulps"},
+    {"acosh", "calls", "coprocessor", "near 1 (series)", {1.0000000000000002, 1.0625}, kUnused, 4.0, ""},
+    {"acosh", "calls", "coprocessor", "toward 1.5", {1.0625, 1.5}, kUnused, 4.0, ""},
     {"acosh", "calls", "coprocessor", "moderate", {1.5, 1e5}, kUnused, 2.0, ""},
     {"acosh", "calls", "coprocessor", "large", {1e5, 1.7e308}, kUnused, 1.5, ""},
-    {"atanh", "calls", "coprocessor", "small", {1e-8, 1e-3}, kUnused, 200000000.0, "(1 + x) / (1 - x) is rounded before the logarithm, whose result is small beside it"},
+    {"atanh", "calls", "coprocessor", "tiny (series)", {4.9e-324, 1e-8}, kUnused, 4.0, ""},
+    {"atanh", "calls", "coprocessor", "small (series)", {1e-8, 0.125}, kUnused, 4.0, ""},
     {"atanh", "calls", "coprocessor", "moderate", {0.1, 0.99}, kUnused, 12.0, "(1 + x) / (1 - x) is rounded before the logarithm, whose result is small beside it"},
     {"atanh", "calls", "coprocessor", "moderate negative", {-0.99, -0.1}, kUnused, 12.0, "(1 + x) / (1 - x) is rounded before the logarithm, whose result is small beside it"},
     {"atanh", "calls", "coprocessor", "near 1", {0.99, 0.999999}, kUnused, 1.0, ""},
     {"pow", "calls", "coprocessor", "moderate", {0.1, 10.0}, {-50.0, 50.0}, 500.0, "t = y ln x is rounded to double before the exponential: a few |t| ulps"},
     {"pow", "calls", "coprocessor", "near 1", {0.9, 1.1}, {-1000.0, 1000.0}, 500.0, "t = y ln x is rounded to double before the exponential: a few |t| ulps"},
     {"pow", "calls", "coprocessor", "large results", {1e-10, 1e10}, {-30.0, 30.0}, 3000.0, "t = y ln x is rounded to double before the exponential: a few |t| ulps"},
-    {"sinh", "calls", "software", "small", {1e-8, 1e-3}, kUnused, 300000000.0, "e - 1/e cancels near zero (above the small-argument threshold)"},
-    {"sinh", "calls", "software", "near zero", {1e-3, 0.5}, kUnused, 200000.0, "e - 1/e cancels near zero (above the small-argument threshold)"},
+    {"sinh", "calls", "software", "small (series)", {1e-8, 1e-3}, kUnused, 4.0, ""},
+    {"sinh", "calls", "software", "near zero (series)", {1e-3, 0.5}, kUnused, 4.0, ""},
     {"sinh", "calls", "software", "moderate", {0.5, 20.0}, kUnused, 30.0, "t = x log2(e) is rounded to double before the split: up to about |x| ulps"},
     {"sinh", "calls", "software", "moderate negative", {-20.0, -0.5}, kUnused, 30.0, "t = x log2(e) is rounded to double before the split: up to about |x| ulps"},
+    {"sinh", "calls", "software", "beyond e^x's overflow", {709.78271289338408, 710.47586007394386}, kUnused, 1500.0, "e^(x/2) squared: the software exponential's rounding of t at x/2, doubled"},
     {"sinh", "calls", "software", "large", {20.0, 709.78}, kUnused, 720.0, "t = x log2(e) is rounded to double before the split: up to about |x| ulps"},
     {"sinh", "calls", "software", "large negative", {-709.78, -20.0}, kUnused, 720.0, "t = x log2(e) is rounded to double before the split: up to about |x| ulps"},
     {"cosh", "calls", "software", "small", {-1e-3, 1e-3}, kUnused, 6.0, "up to four rounded products by the 2^(k/16) table follow the rational form"},
     {"cosh", "calls", "software", "moderate", {-20.0, 20.0}, kUnused, 30.0, "t = x log2(e) is rounded to double before the split: up to about |x| ulps"},
+    {"cosh", "calls", "software", "beyond e^x's overflow", {709.78271289338408, 710.47586007394386}, kUnused, 1500.0, "e^(x/2) squared: the software exponential's rounding of t at x/2, doubled"},
     {"cosh", "calls", "software", "large", {20.0, 709.78}, kUnused, 720.0, "t = x log2(e) is rounded to double before the split: up to about |x| ulps"},
     {"cosh", "calls", "software", "large negative", {-709.78, -20.0}, kUnused, 720.0, "t = x log2(e) is rounded to double before the split: up to about |x| ulps"},
-    {"tanh", "calls", "software", "small", {1e-8, 1e-3}, kUnused, 200000000.0, "1 - e^(-2x) cancels near zero"},
-    {"tanh", "calls", "software", "near zero", {1e-3, 0.5}, kUnused, 200000.0, "1 - e^(-2x) cancels near zero"},
+    {"tanh", "calls", "software", "small (series)", {1e-8, 1e-3}, kUnused, 4.0, ""},
+    {"tanh", "calls", "software", "near zero (series)", {1e-3, 0.5}, kUnused, 4.0, ""},
     {"tanh", "calls", "software", "moderate", {0.5, 20.0}, kUnused, 60.0, "t = x log2(e) is rounded to double before the split: up to about |x| ulps"},
     {"tanh", "calls", "software", "moderate negative", {-20.0, -0.5}, kUnused, 60.0, "t = x log2(e) is rounded to double before the split: up to about |x| ulps"},
     {"tanh", "calls", "software", "near saturation", {20.0, 64.0}, kUnused, 1.0, ""},
-    {"asinh", "calls", "software", "small", {1e-8, 1e-3}, kUnused, 300000000.0, "1 + x is rounded before the logarithm: the relative error is about 2^-53 / x"},
-    {"asinh", "calls", "software", "moderate", {1.0, 1e5}, kUnused, 2.5, ""},
+    {"asinh", "calls", "software", "tiny (series)", {4.9e-324, 1e-8}, kUnused, 4.0, ""},
+    {"asinh", "calls", "software", "small (series)", {1e-8, 0.25}, kUnused, 4.0, ""},
+    {"asinh", "calls", "software", "below 1", {0.25, 1.0}, kUnused, 10.0, "x + sqrt(x^2 + 1) is rounded before the logarithm, whose result is smaller beside it"},
+    {"asinh", "calls", "software", "moderate", {1.0, 1e5}, kUnused, 3.0, ""},
     {"asinh", "calls", "software", "moderate negative", {-1e5, -1.0}, kUnused, 2.5, ""},
     {"asinh", "calls", "software", "large", {1e5, 1.7e308}, kUnused, 1.5, ""},
     {"asinh", "calls", "software", "large negative", {-1.7e308, -1e5}, kUnused, 1.5, ""},
-    {"acosh", "calls", "software", "near 1", {1.0001, 1.5}, kUnused, 6000.0, "x^2 - 1 cancels near 1 after the square is rounded: about 1 / (2 (x - 1)) ulps"},
-    {"acosh", "calls", "software", "moderate", {1.5, 1e5}, kUnused, 2.0, ""},
+    {"acosh", "calls", "software", "near 1 (series)", {1.0000000000000002, 1.0625}, kUnused, 4.0, ""},
+    {"acosh", "calls", "software", "toward 1.5", {1.0625, 1.5}, kUnused, 4.0, ""},
+    {"acosh", "calls", "software", "moderate", {1.5, 1e5}, kUnused, 2.5, ""},
     {"acosh", "calls", "software", "large", {1e5, 1.7e308}, kUnused, 1.5, ""},
-    {"atanh", "calls", "software", "small", {1e-8, 1e-3}, kUnused, 200000000.0, "(1 + x) / (1 - x) is rounded before the logarithm, whose result is small beside it"},
+    {"atanh", "calls", "software", "tiny (series)", {4.9e-324, 1e-8}, kUnused, 4.0, ""},
+    {"atanh", "calls", "software", "small (series)", {1e-8, 0.125}, kUnused, 4.0, ""},
     {"atanh", "calls", "software", "moderate", {0.1, 0.99}, kUnused, 12.0, "(1 + x) / (1 - x) is rounded before the logarithm, whose result is small beside it"},
     {"atanh", "calls", "software", "moderate negative", {-0.99, -0.1}, kUnused, 12.0, "(1 + x) / (1 - x) is rounded before the logarithm, whose result is small beside it"},
     {"atanh", "calls", "software", "near 1", {0.99, 0.999999}, kUnused, 1.0, ""},
     {"pow", "calls", "software", "moderate", {0.1, 10.0}, {-50.0, 50.0}, 500.0, "t = y ln x is rounded to double before the exponential: a few |t| ulps"},
     {"pow", "calls", "software", "near 1", {0.9, 1.1}, {-1000.0, 1000.0}, 500.0, "t = y ln x is rounded to double before the exponential: a few |t| ulps"},
     {"pow", "calls", "software", "large results", {1e-10, 1e10}, {-30.0, 30.0}, 3000.0, "t = y ln x is rounded to double before the exponential: a few |t| ulps"},
-    {"sinh", "fpu", "coprocessor", "small", {1e-8, 1e-3}, kUnused, 40000.0, "e - 1/e cancels near zero (above the small-argument threshold)"},
+    {"sinh", "fpu", "coprocessor", "small (f2xm1)", {1e-8, 1e-3}, kUnused, 1.0, ""},
     {"sinh", "fpu", "coprocessor", "near zero", {1e-3, 0.5}, kUnused, 2.0, ""},
     {"sinh", "fpu", "coprocessor", "moderate", {0.5, 20.0}, kUnused, 2.0, ""},
     {"sinh", "fpu", "coprocessor", "moderate negative", {-20.0, -0.5}, kUnused, 2.0, ""},
+    {"sinh", "fpu", "coprocessor", "beyond e^x's overflow", {709.78271289338408, 710.47586007394386}, kUnused, 1.0, ""},
     {"sinh", "fpu", "coprocessor", "large", {20.0, 709.78}, kUnused, 1.0, ""},
     {"sinh", "fpu", "coprocessor", "large negative", {-709.78, -20.0}, kUnused, 1.0, ""},
     {"cosh", "fpu", "coprocessor", "small", {-1e-3, 1e-3}, kUnused, 1.0, ""},
     {"cosh", "fpu", "coprocessor", "moderate", {-20.0, 20.0}, kUnused, 2.0, ""},
+    {"cosh", "fpu", "coprocessor", "beyond e^x's overflow", {709.78271289338408, 710.47586007394386}, kUnused, 1.0, ""},
     {"cosh", "fpu", "coprocessor", "large", {20.0, 709.78}, kUnused, 1.0, ""},
     {"cosh", "fpu", "coprocessor", "large negative", {-709.78, -20.0}, kUnused, 1.0, ""},
-    {"tanh", "fpu", "coprocessor", "small", {1e-8, 1e-3}, kUnused, 40000.0, "1 - e^(-2x) cancels near zero"},
+    {"tanh", "fpu", "coprocessor", "small (f2xm1)", {1e-8, 1e-3}, kUnused, 1.0, ""},
     {"tanh", "fpu", "coprocessor", "near zero", {1e-3, 0.5}, kUnused, 2.0, ""},
     {"tanh", "fpu", "coprocessor", "moderate", {0.5, 20.0}, kUnused, 4.0, ""},
     {"tanh", "fpu", "coprocessor", "moderate negative", {-20.0, -0.5}, kUnused, 4.0, ""},
     {"tanh", "fpu", "coprocessor", "near saturation", {20.0, 64.0}, kUnused, 1.0, ""},
-    {"asinh", "fpu", "coprocessor", "small", {1e-8, 1e-3}, kUnused, 200000.0, "1 + x is rounded before the logarithm: the relative error is about 2^-53 / x"},
+    {"asinh", "fpu", "coprocessor", "tiny (fyl2xp1)", {4.9e-324, 1e-8}, kUnused, 1.0, ""},
+    {"asinh", "fpu", "coprocessor", "small (fyl2xp1)", {1e-8, 0.25}, kUnused, 1.0, ""},
     {"asinh", "fpu", "coprocessor", "moderate", {1.0, 1e5}, kUnused, 1.0, ""},
     {"asinh", "fpu", "coprocessor", "moderate negative", {-1e5, -1.0}, kUnused, 1.0, ""},
     {"asinh", "fpu", "coprocessor", "large", {1e5, 1.7e308}, kUnused, 1.0, ""},
     {"asinh", "fpu", "coprocessor", "large negative", {-1.7e308, -1e5}, kUnused, 1.0, ""},
-    {"acosh", "fpu", "coprocessor", "near 1", {1.0001, 1.5}, kUnused, 4.0, ""},
+    {"acosh", "fpu", "coprocessor", "near 1 (fyl2xp1)", {1.0000000000000002, 1.03125}, kUnused, 1.0, ""},
+    {"acosh", "fpu", "coprocessor", "toward 1.5", {1.03125, 1.5}, kUnused, 4.0, ""},
     {"acosh", "fpu", "coprocessor", "moderate", {1.5, 1e5}, kUnused, 1.0, ""},
     {"acosh", "fpu", "coprocessor", "large", {1e5, 1.7e308}, kUnused, 1.0, ""},
-    {"atanh", "fpu", "coprocessor", "small", {1e-8, 1e-3}, kUnused, 100000.0, "(1 + x) / (1 - x) is rounded before the logarithm, whose result is small beside it"},
+    {"atanh", "fpu", "coprocessor", "tiny (fyl2xp1)", {4.9e-324, 1e-8}, kUnused, 1.0, ""},
+    {"atanh", "fpu", "coprocessor", "small (fyl2xp1)", {1e-8, 0.125}, kUnused, 1.0, ""},
     {"atanh", "fpu", "coprocessor", "moderate", {0.1, 0.99}, kUnused, 1.0, ""},
     {"atanh", "fpu", "coprocessor", "moderate negative", {-0.99, -0.1}, kUnused, 1.0, ""},
     {"atanh", "fpu", "coprocessor", "near 1", {0.99, 0.999999}, kUnused, 1.0, ""},
@@ -295,6 +312,7 @@ const Row kRows[] = {
     {"tan", "fpu", "coprocessor", "small", {1e-300, 1e-3}, kUnused, 1.0, ""},
     // atan, asin, acos, atan2: asin and acos are the arc tangent of x / sqrt(1 - x*x), with
     // 1 - x*x formed as written; the calls builds round it to double, numfpu_stack to 64 bits.
+    // acos from 1/2 up is the arc tangent of sqrt((1 - x)(1 + x)) / x instead.
     {"atan", "calls", "software", "small", {1e-300, 1e-3}, kUnused, 1.0, ""},
     {"atan", "calls", "software", "moderate", {-4.0, 4.0}, kUnused, 3.5, ""},
     {"atan", "calls", "software", "large", {4.0, 1e300}, kUnused, 1.5, ""},
@@ -317,16 +335,16 @@ const Row kRows[] = {
     {"asin", "fpu", "coprocessor", "near 1", {0.999999, 0.99999999999999989}, kUnused, 4.5, "1 - x*x rounded to 64 bits, carried into pi/2 - sqrt(2(1 - x))"},
     {"asin", "fpu", "coprocessor", "near -1", {-0.99999999999999989, -0.999999}, kUnused, 4.5, "1 - x*x rounded to 64 bits, carried into pi/2 - sqrt(2(1 - x))"},
     {"acos", "calls", "software", "moderate", {-0.5, 0.5}, kUnused, 2.5, ""},
-    {"acos", "calls", "software", "toward 1", {0.5, 0.999999}, kUnused, 70000, "1 - x*x rounded to double: relative error up to 1/(4k) in t at x = 1 - k 2^-53, plus pi/2 - atan(q) cancelling as the result falls toward 0"},
-    {"acos", "calls", "software", "near 1", {0.999999, 0.99999999999999989}, kUnused, 4.5e+07, "pi/2 - atan(q) cancelling: largest at x = 1 - 2^-52"},
+    {"acos", "calls", "software", "toward 1 ((1 - x)(1 + x))", {0.5, 0.999999}, kUnused, 4.0, ""},
+    {"acos", "calls", "software", "near 1 ((1 - x)(1 + x))", {0.999999, 0.99999999999999989}, kUnused, 4.0, ""},
     {"acos", "calls", "software", "near -1", {-0.99999999999999989, -0.999999}, kUnused, 600.0, "1 - x*x rounded to double: relative error up to 1/(4k) in t at x = 1 - k 2^-53"},
     {"acos", "calls", "coprocessor", "moderate", {-0.5, 0.5}, kUnused, 2.5, ""},
-    {"acos", "calls", "coprocessor", "toward 1", {0.5, 0.999999}, kUnused, 70000, "1 - x*x rounded to double: relative error up to 1/(4k) in t at x = 1 - k 2^-53, plus pi/2 - atan(q) cancelling as the result falls toward 0"},
-    {"acos", "calls", "coprocessor", "near 1", {0.999999, 0.99999999999999989}, kUnused, 4.5e+07, "pi/2 - atan(q) cancelling: largest at x = 1 - 2^-52"},
+    {"acos", "calls", "coprocessor", "toward 1 ((1 - x)(1 + x))", {0.5, 0.999999}, kUnused, 4.0, ""},
+    {"acos", "calls", "coprocessor", "near 1 ((1 - x)(1 + x))", {0.999999, 0.99999999999999989}, kUnused, 4.0, ""},
     {"acos", "calls", "coprocessor", "near -1", {-0.99999999999999989, -0.999999}, kUnused, 600.0, "1 - x*x rounded to double: relative error up to 1/(4k) in t at x = 1 - k 2^-53"},
     {"acos", "fpu", "coprocessor", "moderate", {-0.5, 0.5}, kUnused, 1.0, ""},
-    {"acos", "fpu", "coprocessor", "toward 1", {0.5, 0.999999}, kUnused, 32.0, "1 - x*x rounded to 64 bits, relative to a result near sqrt(2(1 - x))"},
-    {"acos", "fpu", "coprocessor", "near 1", {0.999999, 0.99999999999999989}, kUnused, 270000, "1 - x*x rounded to 64 bits: up to 2^-34 of the result near x = 1 - 2^-33"},
+    {"acos", "fpu", "coprocessor", "toward 1 ((1 - x)(1 + x))", {0.5, 0.999999}, kUnused, 1.0, ""},
+    {"acos", "fpu", "coprocessor", "near 1 ((1 - x)(1 + x))", {0.999999, 0.99999999999999989}, kUnused, 1.0, ""},
     {"acos", "fpu", "coprocessor", "near -1", {-0.99999999999999989, -0.999999}, kUnused, 2.0, ""},
     {"atan2", "calls", "software", "moderate", {-10.0, 10.0}, {-10.0, 10.0}, 3.5, ""},
     {"atan2", "calls", "software", "wide", {1e-300, 1e300}, {-1e300, -1e-300}, 3.0, ""},
@@ -431,6 +449,37 @@ TEST(Accuracy, EveryFunctionStaysWithinItsRecordedBound) {
     std::printf("| %s | %s | %s | %s | %.3f | %.1f | %s |\n", m.row->function, th::build_name().c_str(), m.row->path,
                 m.row->range, m.max_ulp, m.row->bound, mpfr_get_version());
   std::printf("(%d samples a row)\n", samples());
+}
+
+// The probe values of the faults mended near the zeros and near 1, each within the mended
+// regions' bound: 4 ulp on the calls paths, 1 ulp in numfpu_stack, on every path.
+TEST(Accuracy, MendedProbesMeetTheirBounds) {
+  struct Probe {
+    const char *function;
+    double x;
+  } probes[] = {{"acos", 1 - 0x1p-52}, {"acos", 0.99999},      {"asinh", 1e-8},       {"asinh", 1e-5},
+                {"atanh", 1e-8},       {"acosh", 1 + 0x1p-52}, {"acosh", 1 + 1e-8},   {"sinh", 1e-5},
+                {"tanh", 1e-5},        {"sinh", 1e-3},         {"asinh", 1e-300},     {"atanh", 1e-300},
+                {"asinh", -4.9e-324},  {"atanh", -1e-17},      {"sinh", -0.3},        {"tanh", 0.4}};
+  mpfr_t exact;
+  mpfr_init2(exact, 256);
+  double bound = th::fpu_build() ? 1.0 : 4.0;
+  for (bool coprocessor : th::fpu_build() ? std::vector<bool>{true} : std::vector<bool>{true, false}) {
+    th::Paths paths(coprocessor);
+    for (const Probe &p : probes) {
+      const Function *f = nullptr;
+      for (const Function &g : kFunctions)
+        if (std::strcmp(g.name, p.function) == 0) f = &g;
+      ASSERT_NE(f, nullptr);
+      void *entry = th::find(p.function);
+      ASSERT_NE(entry, nullptr);
+      double got = f->call(entry, p.x, 0.0);
+      f->oracle(exact, p.x, 0.0);
+      EXPECT_LE(ulp_error(got, exact), bound) << p.function << "(" << p.x << ") = " << got << " on the "
+                                               << (coprocessor ? "coprocessor" : "software") << " path";
+    }
+  }
+  mpfr_clear(exact);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "numlib/builds/build.hpp"
+#include "numlib/config/build.hpp"
 #include "numlib/decimal/pow10.hpp"
 
 unsigned short internal_control_word();
@@ -97,6 +97,33 @@ TEST_F(Pow10, ExactPowersUpTo10To27) {
   EXPECT_SAME(scaled(kOne, 1), ld(false, 16386, 0xA000000000000000ull));
   EXPECT_SAME(scaled(kOne, 2), ld(false, 16389, 0xC800000000000000ull));
   EXPECT_SAME(scaled(kOne, 16), pow10_table[4]);
+}
+
+// The coprocessor's precision flag after f, the flags cleared before.
+template <class F> bool inexact_after(F f) {
+  unsigned short sw;
+  __asm__ volatile("fnclex");
+  f();
+  __asm__ volatile("fnstsw %0" : "=m"(sw));
+  return (sw & 0x20) != 0;
+}
+
+// The power a scaling applies is the one the multiplication sequence forms (1.0 times it is
+// exact), for every power below 2^13 and, on the coprocessor, under every rounding control,
+// with the precision flag the sequence leaves.
+TEST_F(Pow10, TheScalingsPowerIsTheMultiplicationSequences) {
+  const unsigned short words[] = {0x037F, 0x077F, 0x0B7F, 0x0F7F, 0x027F};
+  for (unsigned short cw : words) {
+    if (numlib::build::calls && cw != 0x037F) continue;
+    internal_set_control_word(cw);
+    for (int m = 1; m <= 8192; m += m < 1100 ? 1 : 37) {
+      LongDouble sequence = kOne, scaling = kOne;
+      const bool sequence_inexact = inexact_after([&] { multiply_by_power(&sequence, m); });
+      const bool scaling_inexact = inexact_after([&] { scale_by_any(&scaling, m); });
+      ASSERT_PRED_FORMAT2(SameFormat, scaling, sequence) << "10^" << m << " under " << std::hex << cw;
+      ASSERT_EQ(scaling_inexact, sequence_inexact) << "10^" << m << " under " << std::hex << cw;
+    }
+  }
 }
 
 TEST_F(Pow10, TopOfTheFormatAndBeyond) {

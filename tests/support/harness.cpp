@@ -14,6 +14,7 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -224,6 +225,16 @@ StderrCapture::StderrCapture() {
 
 std::string StderrCapture::take() {
   if (!active_) return "";
+  std::string path = take_file();
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::remove(path.c_str());
+  return text;
+}
+
+std::string StderrCapture::take_file() {
+  if (!active_) return "";
   std::fflush(stderr);
 #if defined(_WIN32)
   _dup2(saved_fd_, 2);
@@ -233,14 +244,35 @@ std::string StderrCapture::take() {
   close(saved_fd_);
 #endif
   active_ = false;
-  std::ifstream in(path_, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-  std::remove(path_.c_str());
-  return text;
+  return path_;
 }
 
 StderrCapture::~StderrCapture() { take(); }
+
+GuardedBuffer::GuardedBuffer(size_t size) : size_(size) {
+  const size_t page = 4096;
+  size_t pages = (size + page - 1) / page + 1;
+  mapped_ = pages * page;
+#if defined(_WIN32)
+  base_ = static_cast<char *>(VirtualAlloc(nullptr, mapped_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  DWORD old;
+  if (!base_ || !VirtualProtect(base_ + mapped_ - page, page, PAGE_NOACCESS, &old)) std::abort();
+#else
+  void *p = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) std::abort();
+  base_ = static_cast<char *>(p);
+  if (mprotect(base_ + mapped_ - page, page, PROT_NONE) != 0) std::abort();
+#endif
+  data_ = base_ + mapped_ - page - size;
+}
+
+GuardedBuffer::~GuardedBuffer() {
+#if defined(_WIN32)
+  VirtualFree(base_, 0, MEM_RELEASE);
+#else
+  munmap(base_, mapped_);
+#endif
+}
 
 } // namespace th
 

@@ -82,11 +82,30 @@ public:
   StderrCapture();
   ~StderrCapture();
   std::string take();
+  // Stops capturing and hands over the file that holds the text (for text too long to hold in
+  // memory); the caller removes it.
+  std::string take_file();
 
 private:
   int saved_fd_ = -1;
   std::string path_;
   bool active_ = false;
+};
+
+// size bytes that end where an inaccessible page begins: a write past them faults at once.
+class GuardedBuffer {
+public:
+  explicit GuardedBuffer(size_t size);
+  ~GuardedBuffer();
+  GuardedBuffer(const GuardedBuffer &) = delete;
+  GuardedBuffer &operator=(const GuardedBuffer &) = delete;
+  char *data() const { return data_; }
+  size_t size() const { return size_; }
+
+private:
+  char *base_ = nullptr;
+  size_t mapped_ = 0, size_ = 0;
+  char *data_ = nullptr;
 };
 
 // Bit views of doubles and floats (here rather than beside the checks: they need no <cmath>,

@@ -1,0 +1,99 @@
+# The SDK of the win32 build: version resources of the DLLs and archfront.exe, the install tree,
+# the CMake package, the pkg-config files and the zip.
+#
+#   bin/                  numcall_stack.dll numcall_reg.dll numfpu_stack.dll archfront.exe numprobe.exe
+#                         (component "companion": rtcore_stack.dll rtcore_reg.dll)
+#   lib/                  the import libraries
+#   include/numlib/       numlib.h abi.h companion.h
+#   lib/cmake/numlib/     numlibConfig.cmake numlibConfigVersion.cmake
+#   lib/pkgconfig/        numcall_stack.pc numcall_reg.pc numfpu_stack.pc
+#   share/doc/numlib/     README.md LICENSE docs/
+include(CMakePackageConfigHelpers)
+
+set(NUMLIB_DESCRIPTION_numcall_stack "numlib numeric run-time, calls build (stack names)")
+set(NUMLIB_DESCRIPTION_numcall_reg "numlib numeric run-time, calls build (register names)")
+set(NUMLIB_DESCRIPTION_numfpu_stack "numlib numeric run-time, coprocessor build")
+set(NUMLIB_DESCRIPTION_archfront "archfront: starts the object-library manager built for the processor")
+set(NUMLIB_DESCRIPTION_rtcore_stack "numlib companion run-time stand-in (stack names)")
+set(NUMLIB_DESCRIPTION_rtcore_reg "numlib companion run-time stand-in (register names)")
+
+# Version resources.
+foreach(target numcall_stack numcall_reg numfpu_stack archfront rtcore_stack rtcore_reg)
+  if(NOT TARGET ${target})
+    continue()
+  endif()
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "EXECUTABLE")
+    set(NUMLIB_RC_TYPE VFT_APP)
+    set(NUMLIB_RC_FILE ${target}.exe)
+  else()
+    set(NUMLIB_RC_TYPE VFT_DLL)
+    set(NUMLIB_RC_FILE ${target}.dll)
+  endif()
+  set(NUMLIB_RC_NAME ${target})
+  set(NUMLIB_RC_DESCRIPTION "${NUMLIB_DESCRIPTION_${target}}")
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/package/version.rc.in ${CMAKE_BINARY_DIR}/version/${target}.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/version/${target}.rc)
+endforeach()
+
+# The install tree.
+install(TARGETS numcall_stack numcall_reg numfpu_stack
+        RUNTIME DESTINATION bin COMPONENT numlib
+        ARCHIVE DESTINATION lib COMPONENT numlib)
+install(TARGETS archfront numprobe RUNTIME DESTINATION bin COMPONENT numlib)
+install(TARGETS rtcore_stack rtcore_reg
+        RUNTIME DESTINATION bin COMPONENT companion
+        ARCHIVE DESTINATION lib COMPONENT companion)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/include/numlib DESTINATION include COMPONENT numlib
+        FILES_MATCHING PATTERN "*.h")
+
+configure_file(${CMAKE_SOURCE_DIR}/cmake/package/numlibConfig.cmake.in
+               ${CMAKE_BINARY_DIR}/package/numlibConfig.cmake @ONLY)
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/numlibConfigVersion.cmake
+                                 VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/package/numlibConfig.cmake ${CMAKE_BINARY_DIR}/package/numlibConfigVersion.cmake
+        DESTINATION lib/cmake/numlib COMPONENT numlib)
+
+foreach(NUMLIB_PC_BUILD numcall_stack numcall_reg numfpu_stack)
+  string(TOUPPER ${NUMLIB_PC_BUILD} NUMLIB_PC_UPPER)
+  if(NUMLIB_PC_BUILD STREQUAL "numcall_reg")
+    set(NUMLIB_PC_COMPANION rtcore_reg)
+  else()
+    set(NUMLIB_PC_COMPANION rtcore_stack)
+  endif()
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/package/numlib.pc.in ${CMAKE_BINARY_DIR}/package/${NUMLIB_PC_BUILD}.pc @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/package/${NUMLIB_PC_BUILD}.pc DESTINATION lib/pkgconfig COMPONENT numlib)
+endforeach()
+
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/numlib COMPONENT numlib)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs DESTINATION share/doc/numlib COMPONENT numlib FILES_MATCHING PATTERN "*.md")
+
+# The zip: numlib-<version>-win32.zip, every component, unpacking to numlib-<version>-win32/
+# with the install tree inside.
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME numlib)
+set(CPACK_PACKAGE_VENDOR "numlib maintainers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME numlib-${PROJECT_VERSION}-win32)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+include(CPack)
+
+# The version resources read back from the built files by the system's own reader, under Wine.
+add_executable(numlib_version_info ${CMAKE_SOURCE_DIR}/tests/sdk/version_info.c)
+target_link_libraries(numlib_version_info PRIVATE version)
+target_link_options(numlib_version_info PRIVATE -static)
+add_test(NAME version_resources
+         COMMAND numlib_version_info ${PROJECT_VERSION} $<TARGET_FILE:numcall_stack> $<TARGET_FILE:numcall_reg>
+                 $<TARGET_FILE:numfpu_stack> $<TARGET_FILE:archfront> $<TARGET_FILE:rtcore_stack>
+                 $<TARGET_FILE:rtcore_reg>)
+
+# The install tree, the consumer project built against it with CMake and pkg-config, run under
+# Wine, its imports, and the zip.
+add_test(NAME sdk_consumer
+         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+                 -DWORK=${CMAKE_BINARY_DIR}/sdk-check -DVERSION=${PROJECT_VERSION} -DCC=${CMAKE_C_COMPILER}
+                 -DCXX=${CMAKE_CXX_COMPILER}
+                 -DOBJDUMP=${CMAKE_OBJDUMP} -DNM=${CMAKE_NM} -DWINEPREFIX_DIR=${CMAKE_BINARY_DIR}/wineprefix
+                 -P ${CMAKE_SOURCE_DIR}/cmake/package/check-sdk.cmake)

@@ -1,0 +1,29 @@
+// The build facts: which flavour these sources are compiled for. numcall_stack and numcall_reg
+// are the calls flavour (one object code, two sets of export names), numfpu_stack the
+// coprocessor flavour; numlib/CMakeLists.txt defines NUMLIB_FLAVOUR_CALLS or NUMLIB_FLAVOUR_FPU
+// and picks each flavour's own files (docs/layout.md).
+#pragma once
+
+namespace numlib::build {
+
+#if defined(NUMLIB_FLAVOUR_CALLS) && !defined(NUMLIB_FLAVOUR_FPU)
+inline constexpr bool calls = true;
+#elif defined(NUMLIB_FLAVOUR_FPU) && !defined(NUMLIB_FLAVOUR_CALLS)
+inline constexpr bool calls = false;
+#else
+#error "numlib sources are compiled for one flavour: define NUMLIB_FLAVOUR_CALLS or NUMLIB_FLAVOUR_FPU"
+#endif
+
+// Calls flavour: double arithmetic through the companion run-time, software or coprocessor
+// path chosen at each call. Coprocessor flavour: x87 instructions inline.
+inline constexpr bool coprocessor = !calls;
+
+} // namespace numlib::build
+
+// For the few declarations that exist in one flavour only (a preprocessor fact, since a
+// declaration cannot be an if constexpr).
+#if defined(NUMLIB_FLAVOUR_FPU)
+#define NUMLIB_COPROCESSOR_BUILD 1
+#else
+#define NUMLIB_CALLS_BUILD 1
+#endif

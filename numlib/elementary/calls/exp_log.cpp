@@ -1,0 +1,207 @@
+// Exponential and logarithms, calls flavour: the range is tested on every path, then the
+// coprocessor routine (__exp87, __log87) is chosen while __real87 is set, the software routine
+// otherwise.
+#include "numlib/elementary/exp_log.hpp"
+
+#include "numlib/elementary/exp_log_tables.hpp"
+#include "numlib/elementary/poly.hpp"
+#include "numlib/elementary/rounding.hpp"
+#include "numlib/frame/bits.hpp"
+#include "numlib/frame/calls_arith.hpp"
+#include "numlib/frame/matherr.hpp"
+#include "numlib/frame/x87.hpp"
+
+using namespace numlib::abi; // the code words, kinds and flags of the ABI
+
+namespace {
+
+namespace bits = numlib::bits;
+namespace x87 = numlib::x87;
+using namespace numlib::exp_log;
+using numlib::CallDouble;
+using ld = long double;
+
+using numlib::quiet_nan;
+
+// The integral part of a non-negative a below 2^31, truncated, and as an int: bit-level work
+// (the fraction bits cleared), so that the split costs one exact subtraction and no calls of
+// modf and the conversion.
+double integral_part(double a, int &n) {
+  int e = bits::exponent_field(a) - 1023;
+  if (e < 0) {
+    n = 0;
+    return 0.0;
+  }
+  uint64_t low = (uint64_t(1) << (52 - e)) - 1;
+  n = int(((bits::of(a) & 0x000FFFFFFFFFFFFFull) | 0x0010000000000000ull) >> (52 - e));
+  return bits::dbl(bits::of(a) & ~low);
+}
+
+// Software e^x for kExpTiny <= |x| <= kExpLimit. t = x log2(e) is split as n + k/16 + f with
+// n integral, k in 0..15 and 0 <= f < 1/16; 2^f comes from a rational form good to double
+// precision on that interval, 2^(k/16) from the table, 2^n from the exponent field (ldexp,
+// which would flush results below the normal range to +0; they are scaled in two steps). Where t rounds to 1024 (the last few
+// doubles below kExpLimit) 2^n would overflow although e^x does not: see kExpTopBinade.
+double exp_software(double x) {
+  CallDouble t = CallDouble(x) * kLog2E;
+  if (t >= kExpTopBinade) {
+    // e^r = 1 + r + r^2 / 2 to double precision for |r| < 2^-40; the scaling by 2^1023 is exact.
+    CallDouble r = (CallDouble(x) - kTopLn2High) - kTopLn2Low;
+    CallDouble e = CallDouble(1.0) + (r + (r * r) * 0.5);
+    return ldexp((e + e).v, 1023);
+  }
+  CallDouble mag = bits::abs(t.v);
+  int n;
+  CallDouble f = mag - integral_part(mag.v, n); // |t| <= 1025: exact
+
+  if (bits::sign(t.v)) {
+    // Floor of a negative t: one below the truncation unless t is integral.
+    n = -n;
+    if (!bits::is_zero(f.v)) {
+      f = CallDouble(1.0) - f;
+      n = n - 1;
+    }
+  }
+  int k = 0;
+  if (!bits::is_zero(f.v)) {
+    CallDouble f16 = ldexp(f.v, 4);
+    CallDouble r = f16 - integral_part(f16.v, k);
+    f = bits::is_zero(r.v) ? 0.0 : ldexp(r.v, -4);
+  }
+  CallDouble g = f * f;
+  CallDouble a = g + kExpA0;
+  CallDouble b = f * (g * kExpB1 + kExpB0);
+  CallDouble result = (a + b) / (a - b);
+  for (int i = 0; i < 4; ++i)
+    if (k & (1 << i)) result = result * kExpSixteenths[i];
+  // Below the normal range ldexp would flush to +0: the last scaling is a product instead, which
+  // rounds once into the subnormals.
+  if (n < kExpNormalLow) return (CallDouble(ldexp(result.v, n + kExpSubnormalShift)) * kExpSubnormalScale).v;
+  return ldexp(result.v, n);
+}
+
+// Software ln x for a positive finite x (Cody and Waite): x = m 2^e, m taken into
+// (sqrt(1/2), sqrt 2], z = 2 (m - 1) / (m + 1) with the halvings exact, ln m = z + z w A(w) / B(w)
+// with w = z^2, and e ln 2 added in two parts so that e * kLn2High is exact.
+double log_software(double x) {
+  int e;
+  CallDouble m = frexp(x, &e);
+  CallDouble num, den;
+  if (m > kSqrtHalf) {
+    num = (m - 0.5) - 0.5;
+    den = m * 0.5 + 0.5;
+  } else {
+    e = e - 1;
+    num = m - 0.5;
+    den = num * 0.5 + 0.5;
+  }
+  CallDouble z = num / den;
+  CallDouble w = z * z;
+  CallDouble t = z * w;
+  t = t * _EvalPoly(w.v, kLogA, 2);
+  CallDouble q = t / _EvalPoly(w.v, kLogB, 3);
+  CallDouble r = z + q;
+  if (e == 0) return r.v;
+  CallDouble xn = CallDouble::from_int(e);
+  return ((xn * kLn2Low + r) + xn * kLn2High).v;
+}
+
+// The checks every logarithm makes first: true when *result holds the answer already.
+// NaNs come back as they are (quieted), without a report, whatever their sign; zero and a set
+// sign bit go to __log87_err (SING or DOMAIN, minus _HugeValue); +infinity comes back as it is.
+bool log_special(double x, unsigned func, double *result) {
+  if (bits::is_nan(x)) { // a negative NaN too: NaN in, NaN out, no report
+    *result = quiet_nan(x);
+    return true;
+  }
+  if (bits::sign(x) || bits::is_zero(x)) {
+    *result = __log87_err(x, func);
+    return true;
+  }
+  if (!bits::is_finite(x)) {
+    *result = quiet_nan(x);
+    return true;
+  }
+  return false;
+}
+
+// e^x on the coprocessor: t = x log2(e) split at its floor n, 2^f for the fraction f as the
+// square of 2^(f/2) (f2xm1 is specified on [0, 1/2] on the oldest coprocessors), scaled by 2^n.
+// Inline in exp, so that its argument and result do not travel through memory once more.
+[[gnu::always_inline]] inline double exp87(double x) {
+  ld t = static_cast<ld>(x) * x87::fldl2e();
+  if (t < -32767.0L) return 0.0;
+  // Floor whatever the rounding control says: round, then step down if that went up.
+  ld n = x87::frndint(t);
+  if (n > t) n = n - 1.0L;
+  if (n > 32767.0L) {
+    n = 32767.0L;
+    t = 32767.0L;
+  }
+  ld f = t - n;
+  ld r;
+  if (f == 0.0L) {
+    r = x87::fscale(1.0L, n);
+  } else {
+    ld h = x87::f2xm1(f * 0.5L) + 1.0L;
+    r = x87::fscale(h * h, n);
+  }
+  return x87::store_double(r);
+}
+
+// The natural logarithm of a value that passed log_special: the coprocessor while __real87 is
+// set, else the software routine (log10 and log2 take it without checking a second time).
+[[gnu::always_inline]] inline double log_checked(double x) {
+  if (__real87) return x87::store_double(x87::fyl2x(x, x87::fldln2()));
+  return log_software(x);
+}
+
+} // namespace
+
+extern "C" {
+
+// e^x: 1.0 below kExpTiny (e^x - 1 is under half an ulp of 1 there), +0.0 silently below
+// -kExpLimit, an OVERFLOW report above kExpLimit, then the coprocessor or software routine.
+double IF_DEXP(double x) {
+  if (bits::is_nan(x)) return quiet_nan(x);
+  // Magnitudes compare as their bit patterns: no call for the range tests.
+  uint64_t a = bits::of(bits::abs(x));
+  if (a < bits::of(kExpTiny)) return 1.0;
+  if (a > bits::of(kExpLimit)) {
+    if (bits::sign(x)) return 0.0;
+    // A copy is reported: taking x's own address would copy the argument in halves on i686,
+    // which the coprocessor path's 8-byte load would then wait for.
+    const double arg = x;
+    return __math1err(M_OVERFLOW | V_HUGEVAL | FUNC_EXP, &arg);
+  }
+  if (__real87) return exp87(x);
+  return exp_software(x);
+}
+
+double __exp87(double x) { return exp87(x); }
+
+double __log87(double x) { return x87::store_double(x87::fyl2x(x, x87::fldln2())); }
+
+double IF_DLOG(double x) {
+  double r;
+  if (log_special(x, FUNC_LOG, &r)) return r;
+  return log_checked(x);
+}
+
+double IF_DLOG10(double x) {
+  double r;
+  if (log_special(x, FUNC_LOG10, &r)) return r;
+  return (CallDouble(log_checked(x)) * kLog10E).v;
+}
+
+// The natural logarithm rounded to double, times log2(e): log2(8) is 2.9999999999999996.
+double log2(double x) {
+  double r;
+  if (log_special(x, FUNC_LOG2, &r)) return r;
+  return (CallDouble(log_checked(x)) * kLog2E).v;
+}
+
+} // extern "C"
+
+// The entries the export table generates for these routines (c, single, inplace forms).
+#include "numlib/elementary/exp_log_entries.inc"

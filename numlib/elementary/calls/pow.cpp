@@ -1,0 +1,166 @@
+// pow and the real powers with an integer exponent, calls flavour: every double operation
+// through the companion; integral exponents that fit 32 bits by repeated squaring.
+#include "numlib/elementary/pow.hpp"
+
+#include "numlib/elementary/exp_log.hpp"
+#include "numlib/elementary/exp_log_tables.hpp"
+#include "numlib/elementary/rounding.hpp"
+#include "numlib/frame/bits.hpp"
+#include "numlib/frame/calls_arith.hpp"
+#include "numlib/frame/matherr.hpp"
+
+using namespace numlib::abi; // the code words, kinds and flags of the ABI
+
+namespace {
+
+namespace bits = numlib::bits;
+using numlib::CallDouble;
+using numlib::powers::kNoInt;
+using numlib::powers::pow_overflow;
+using numlib::powers::report2;
+
+// pow's overflow test on t = y ln|x| uses the exponential's threshold.
+inline constexpr double kPowLimit = numlib::exp_log::kExpLimit; // 709.782712893384
+inline constexpr uint64_t kOneBits = 0x3FF0000000000000ull;      // 1.0
+
+// The parity of the integral double w whose 32-bit conversion is n: n's low bit while w fits
+// 32 bits, else the bit of unit weight in w's significand (none from 2^53 on: even).
+bool odd_integer(double w, int n) {
+  if (n != kNoInt) return (n & 1) != 0;
+  int e = bits::exponent_field(w) - 1023;
+  if (e > 52) return false;
+  return ((bits::fraction(w) | 0x0010000000000000ull) >> (52 - e) & 1) != 0;
+}
+
+// |x|^y where t = y ln|x| is below -kPowLimit, so that the result is below the normal range:
+// the repeated squaring of an exponent that fits 32 bits (exact where the result is, as 2^-1074
+// is), else (e^(t/2))^2, t/2 exact, which rounds once into the subnormals. Zero where even these
+// underflow.
+CallDouble power_below_range(double x, CallDouble t, bool integral, int n) {
+  if (t <= CallDouble(numlib::powers::kPowFloor)) return 0.0; // e^t under half the least subnormal
+  if (!integral) {
+    CallDouble h = IF_DEXP((t * 0.5).v);
+    return h * h;
+  }
+  unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  CallDouble b = x;
+  if (n < 0) b = CallDouble(1.0) / b;
+  CallDouble r = 1.0;
+  while (m != 0) {
+    if (m & 1) r = r * b;
+    b = b * b;
+    m >>= 1;
+  }
+  return r;
+}
+
+} // namespace
+
+namespace numlib {
+
+// IF@DPOWI's steps after its coprocessor test, for the complex family's IF@PowXI as well: a zero
+// base with a power not above zero reports for "dpowi" with 0.0; otherwise square and multiply
+// from the lowest bit, every product rounded to double. The magnitude of n is taken unsigned,
+// so n = -2^31 is 2^31 multiplications' worth of squarings, not an overflow.
+double pow_int_multiply(double x, int n) {
+  unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  if (bits::is_zero(x)) {
+    if (n > 0) return 0.0;
+    return report2(M_DOMAIN | V_ZERO | FUNC_DPOWI, x, CallDouble::from_int(n).v);
+  }
+  CallDouble b = x;
+  if (n < 0) b = CallDouble(1.0) / b;
+  CallDouble r = 1.0;
+  while (m > 0) {
+    if (m & 1) {
+      r = r * b;
+      m -= 1;
+    } else {
+      b = b * b;
+      m /= 2;
+    }
+  }
+  return r.v;
+}
+
+} // namespace numlib
+
+extern "C" {
+
+// pow in the calls builds: a zero base is settled first (reports for y <= 0, x itself for
+// y > 0); a negative base needs an integral exponent, whose parity comes from its 32-bit
+// conversion; t = y ln|x| decides overflow (report) and underflow (+0.0 with ERANGE only);
+// integral exponents that fit 32 bits are computed by repeated squaring, the others as e^t.
+// NaN arguments, which the steps leave open, give a NaN without a report.
+double IF_DPOW(double x, double y) {
+  if (bits::is_nan(x) || bits::is_nan(y)) {
+    // C99 Annex F: pow(1, y) and pow(x, +-0) are 1 for any y or x; else NaN in, NaN out.
+    if (bits::of(x) == kOneBits || bits::is_zero(y)) return 1.0;
+    return (CallDouble(x) + CallDouble(y)).v;
+  }
+  if (bits::is_zero(x)) {
+    if (CallDouble(y) < 0.0) return report2(M_DOMAIN | V_HUGEVAL | FUNC_POW, x, y);
+    if (bits::is_zero(y)) return report2(M_DOMAIN | V_ONE | FUNC_POW, x, y);
+    return x;
+  }
+  double whole;
+  double fr = modf(y, &whole);
+  int n = CallDouble(whole).to_int_trunc();
+  int s = 1;
+  if (CallDouble(x) < 0.0) {
+    if (!bits::is_zero(fr)) return report2(M_DOMAIN | V_ZERO | FUNC_POW, x, y);
+    x = (-CallDouble(x)).v;
+    s = odd_integer(whole, n) ? -1 : 0;
+  }
+  // |x| = 1 with an infinite y: 1 (C99), where t = 0 * inf would be a NaN.
+  if (bits::of(x) == kOneBits && bits::is_inf(y)) return 1.0;
+  CallDouble t = CallDouble(IF_DLOG(x)) * y;
+  if (CallDouble(bits::abs(t.v)) > kPowLimit) {
+    if (bits::sign(t.v)) {
+      __set_ERANGE();
+      CallDouble r = power_below_range(x, t, bits::is_zero(fr) && n != kNoInt, n);
+      if (bits::is_zero(r.v)) return 0.0;
+      return (s < 0 ? -r : r).v;
+    }
+    return report2(pow_overflow(s < 0), x, y);
+  }
+  CallDouble r;
+  if (!bits::is_zero(fr) || n == kNoInt) {
+    r = IF_DEXP(t.v);
+  } else {
+    unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    CallDouble b = x;
+    if (n < 0) b = CallDouble(1.0) / b;
+    if (m == 1) {
+      r = b;
+    } else {
+      // The square after the last bit is not used; the loop is as short as the exponent.
+      r = 1.0;
+      while (m != 0) {
+        if (m & 1) r = r * b;
+        b = b * b;
+        m >>= 1;
+      }
+    }
+  }
+  if (s < 0) r = -r;
+  return r.v;
+}
+
+double IF_DPOWI(double x, int n) {
+  if (__real87) return IF_DPOW(x, CallDouble::from_int(n).v);
+  return numlib::pow_int_multiply(x, n);
+}
+
+// Unlike pow, a negative base is refused whatever the exponent, and 0 to a power not above 0
+// gives the 0.0 of a domain error.
+double IF_PowRR(double x, double y) {
+  if (CallDouble(x) < 0.0 || (CallDouble(x) == 0.0 && CallDouble(y) <= 0.0))
+    return report2(M_DOMAIN | V_ZERO | FUNC_POW, x, y);
+  return IF_DPOW(x, y);
+}
+
+} // extern "C"
+
+// The entries the export table generates for these routines (c, single, inplace forms).
+#include "numlib/elementary/pow_entries.inc"

@@ -1,0 +1,139 @@
+// pow and the real powers with an integer exponent, coprocessor flavour: at extended precision
+// on the x87, integral exponents with 1 <= |y| < 65536 by binary powering.
+#include "numlib/elementary/pow.hpp"
+
+#include "numlib/elementary/fpu/exp_kernel.hpp"
+#include "numlib/elementary/exp_log.hpp"
+#include "numlib/frame/bits.hpp"
+#include "numlib/frame/matherr.hpp"
+#include "numlib/frame/x87.hpp"
+
+using namespace numlib::abi; // the code words, kinds and flags of the ABI
+
+namespace {
+
+namespace bits = numlib::bits;
+namespace x87 = numlib::x87;
+using numlib::powers::pow_overflow;
+using numlib::powers::report2;
+using ld = long double;
+
+inline bool is_nan(ld x) { return x != x; }
+inline ld to_double(ld x) { return x87::store_double(x); } // rounded, kept on the coprocessor
+
+} // namespace
+
+namespace numlib {
+
+// IF@DPOWI's steps after its coprocessor test, for the complex family's IF@PowXI as well: a zero
+// base with a power not above zero reports for "dpowi" with 0.0; otherwise square and multiply
+// from the lowest bit, every product rounded to double. The magnitude of n is taken unsigned,
+// so n = -2^31 is 2^31 multiplications' worth of squarings, not an overflow.
+long double pow_int_multiply(long double x, int n) {
+  unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  if (x == 0.0L) {
+    if (n > 0) return 0.0L;
+    return report2(M_DOMAIN | V_ZERO | FUNC_DPOWI, to_double(x), static_cast<double>(n));
+  }
+  ld b = x;
+  if (n < 0) b = to_double(x87::divide(1.0L, b));
+  ld r = 1.0L;
+  while (m > 0) {
+    if (m & 1) {
+      r = to_double(r * b);
+      m -= 1;
+    } else {
+      b = to_double(b * b);
+      m /= 2;
+    }
+  }
+  return r;
+}
+
+} // namespace numlib
+
+extern "C" {
+
+// pow in the coprocessor build, at extended precision and rounded to double on every path. A
+// zero or NaN base is settled first; a negative base needs an integral exponent (y equal to
+// itself rounded), whose parity is the remainder of y by 2 (a reduction left incomplete, or the
+// invalid remainder of an infinity, counts as even). Integral exponents with 1 <= |y| < 65536 are
+// computed by binary powering of x itself (the sign comes with it); the others as e^t with
+// t = y ln|x| through the exponential routine, negated for an odd parity. Overflow is reported by the sign of
+// the true result.
+long double IF_DPOW(long double x, long double y) {
+  // C99 Annex F for NaNs: pow(1, y) and pow(x, +-0) are 1 for any y or x; else NaN in, NaN out.
+  if (is_nan(x) || is_nan(y)) {
+    if (x == 1.0L || y == 0.0L) return 1.0L;
+    return x + y;
+  }
+  double xd = x87::store_double(x), yd = x87::store_double(y);
+  if (x == 0.0L) {
+    if (y == 0.0L) return report2(M_DOMAIN | V_ONE | FUNC_POW, xd, yd);
+    if (y < 0.0L) return report2(M_DOMAIN | V_HUGEVAL | FUNC_POW, xd, yd);
+    return 0.0L;
+  }
+  // C99: pow(+-inf, +-0) = 1 and pow(+-1, +-inf) = 1, where t = y ln|x| would be 0 * inf.
+  auto infinite = [](ld v) { return v - v != v - v; };
+  if ((y == 0.0L && infinite(x)) || (x87::fabs(x) == 1.0L && infinite(y))) return 1.0L;
+  bool integral = x87::frndint(y) == y;
+  if (x < 0.0L && !integral) return report2(M_DOMAIN | V_ZERO | FUNC_POW, xd, yd);
+  bool odd = false;
+  if (x < 0.0L) {
+    unsigned sw;
+    ld rem = x87::prem(y, 2.0L, sw);
+    odd = !(sw & x87::C2) && x87::fabs(rem) == 1.0L;
+  }
+  ld ay = x87::fabs(y);
+  if (integral && ay >= 1.0L && ay < 65536.0L) {
+    unsigned m = static_cast<unsigned>(ay);
+    ld b = x;
+    while (!(m & 1)) {
+      b = b * b;
+      m >>= 1;
+    }
+    ld r = b;
+    for (m >>= 1; m != 0; m >>= 1) {
+      b = b * b;
+      if (m & 1) r = r * b;
+    }
+    if (y < 0.0L) r = x87::divide(1.0L, r);
+    double rd = x87::store_double(r);
+    if (bits::is_inf(rd)) return report2(pow_overflow(bits::sign(rd)), xd, yd);
+    return rd;
+  }
+  ld t = y * x87::fyl2x(x87::fabs(x), x87::fldln2());
+  // The exponential routine with FUNC_POW: on overflow pow reports for itself, with t.
+  if (numlib::exp_log::exp_overflows(t)) return report2(pow_overflow(odd), xd, x87::store_double(t));
+  ld r = numlib::exp_log::exp_extended(t);
+  // Below the routine's bound the result is below the normal range of a double, not zero: the
+  // same steps without the bound (the extended format holds e^t), rounded once at the store.
+  // From -746 down e^t is under half the least subnormal, and the zero stays as it was.
+  if (!(t > static_cast<ld>(numlib::exp_log::kDexpLow)) && t > static_cast<ld>(numlib::powers::kPowFloor)) {
+    ld l = t * x87::fldl2e();
+    ld n = x87::frndint(l);
+    r = x87::fscale(x87::f2xm1(l - n) + 1.0L, n);
+  }
+  if (odd) r = -r;
+  return to_double(r);
+}
+
+long double IF_DPOWI(long double x, int n) {
+  if (__real87) return IF_DPOW(x, static_cast<ld>(n));
+  return numlib::pow_int_multiply(x, n);
+}
+
+long double IF_POWI(long double x, int n) { return IF_DPOWI(x87::store_float(x), n); }
+
+long double IF_PowRI(long double x, int n) { return IF_DPOWI(to_double(x), n); }
+
+long double IF_PowRR(long double x, long double y) {
+  if (x < 0.0L || (x == 0.0L && y <= 0.0L))
+    return report2(M_DOMAIN | V_ZERO | FUNC_POW, x87::store_double(x), x87::store_double(y));
+  return to_double(IF_DPOW(x, y));
+}
+
+} // extern "C"
+
+// The entries the export table generates for these routines (c, single, inplace forms).
+#include "numlib/elementary/pow_entries.inc"

@@ -1,0 +1,665 @@
+// numprobe: calls one export of one numlib build by name, with arguments from the command line,
+// and prints what came back: the result in decimal and hex, the out-parameters, errno, the report
+// lines the default handler wrote and each record a handler installed with _set_matherr saw; on the host
+// also the result's error in ulp against MPFR. The export table (numlib/builds/exports.tbl),
+// compiled in, gives each export's signature; one driver a signature parses the arguments and
+// makes the call. See README.md here.
+#define __USE_MINGW_ANSI_STDIO 1 // %Lg on win32
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "numlib/abi.h"
+
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#include <unistd.h>
+#endif
+#if defined(NUMPROBE_MPFR)
+#include <mpfr.h>
+#endif
+
+// The export table's type names.
+using exception = numlib_exception;
+using MathErrCode = unsigned;
+using MathErrHandler = numlib_matherr_handler;
+using EFGFormatFn = numlib_efg_format_fn;
+using Cnvs2dFn = numlib_cnvs2d_fn;
+
+namespace {
+
+// ---- output -----------------------------------------------------------------------------------
+
+std::string hex_double(double v) {
+  uint64_t b;
+  std::memcpy(&b, &v, 8);
+  char s[32];
+  std::snprintf(s, sizeof s, "0x%016llx", static_cast<unsigned long long>(b));
+  return s;
+}
+std::string show(double v) {
+  char s[96];
+  std::snprintf(s, sizeof s, "%.17g  (%s, %a)", v, hex_double(v).c_str(), v);
+  return s;
+}
+std::string show(float v) {
+  uint32_t b;
+  std::memcpy(&b, &v, 4);
+  char s[96];
+  std::snprintf(s, sizeof s, "%.9g  (0x%08x, %a)", static_cast<double>(v), static_cast<unsigned>(b),
+                static_cast<double>(v));
+  return s;
+}
+std::string show(long double v) {
+  unsigned char b[10];
+  std::memcpy(b, &v, 10);
+  uint64_t sig;
+  uint16_t se;
+  std::memcpy(&sig, b, 8);
+  std::memcpy(&se, b + 8, 2);
+  char s[128];
+  std::snprintf(s, sizeof s, "%.21Lg  (0x%04x %016llx)", v, static_cast<unsigned>(se),
+                static_cast<unsigned long long>(sig));
+  return s;
+}
+long double from_ld(const LongDouble &x) {
+  long double v = 0;
+  std::memcpy(&v, &x, 10);
+  return v;
+}
+LongDouble to_ld(long double v) {
+  LongDouble x;
+  std::memset(&x, 0, sizeof x);
+  std::memcpy(&x, &v, 10);
+  return x;
+}
+std::string show(const LongDouble &x) { return show(from_ld(x)); }
+std::string show(int v) {
+  char s[48];
+  std::snprintf(s, sizeof s, "%d  (0x%08x)", v, static_cast<unsigned>(v));
+  return s;
+}
+std::string show(unsigned v) {
+  char s[48];
+  std::snprintf(s, sizeof s, "%u  (0x%08x)", v, v);
+  return s;
+}
+std::string show(const Complex16 &z) { return show(z.re) + "\n           + i " + show(z.im); }
+std::string show(const Complex8 &z) { return show(z.re) + "\n           + i " + show(z.im); }
+std::string show(const char *p) { return p ? "\"" + std::string(p) + "\"" : "(null)"; }
+std::string show(const wchar_t *p) {
+  if (!p) return "(null)";
+  std::string s = "L\"";
+  for (; *p; ++p) s += *p < 128 ? static_cast<char>(*p) : '?';
+  return s + "\"";
+}
+
+// ---- arguments --------------------------------------------------------------------------------
+
+struct Args {
+  std::vector<std::string> v;
+  size_t at = 0;
+  std::vector<long double> numbers; // what the reference computation is given
+  bool left() const { return at < v.size(); }
+  const char *next() {
+    if (!left()) throw std::string("too few arguments");
+    return v[at++].c_str();
+  }
+};
+
+long double parse_real(Args &a) {
+  const char *s = a.next();
+  char *end;
+  long double v = std::strtold(s, &end);
+  if (end == s || *end) throw "not a number: " + std::string(s);
+  return v;
+}
+long parse_integer(Args &a) {
+  const char *s = a.next();
+  char *end;
+  long v = std::strtol(s, &end, 0);
+  if (end == s || *end) throw "not an integer: " + std::string(s);
+  return v;
+}
+
+// How a parameter of each type is filled and shown afterwards. Value types take an argument;
+// const pointers take one and pass its address; other pointers are results, except the only
+// parameter and long double *, which the entry reads and replaces.
+struct Param {
+  std::string after; // what an out-parameter holds after the call
+};
+
+template <class T> struct Unsupported {
+  static constexpr bool supported = false;
+  void take(Args &, bool) {}
+  T get() { return T{}; }
+  void done(Param &) {}
+};
+template <class T> struct Slot : Unsupported<T> {};
+
+template <class T> struct Number {
+  static constexpr bool supported = true;
+  T v{};
+  void take(Args &a, bool) {
+    if constexpr (std::is_floating_point_v<T>) {
+      long double x = parse_real(a);
+      v = static_cast<T>(x);
+      a.numbers.push_back(static_cast<long double>(v));
+    } else {
+      v = static_cast<T>(parse_integer(a));
+      a.numbers.push_back(static_cast<long double>(v));
+    }
+  }
+  T get() { return v; }
+  void done(Param &) {}
+};
+template <> struct Slot<double> : Number<double> {};
+template <> struct Slot<float> : Number<float> {};
+template <> struct Slot<long double> : Number<long double> {};
+template <> struct Slot<int> : Number<int> {};
+template <> struct Slot<unsigned> : Number<unsigned> {};
+template <> struct Slot<unsigned char> : Number<unsigned char> {};
+
+template <> struct Slot<LongDouble> {
+  static constexpr bool supported = true;
+  LongDouble v{};
+  void take(Args &a, bool) {
+    long double x = parse_real(a);
+    v = to_ld(x);
+    a.numbers.push_back(x);
+  }
+  LongDouble get() { return v; }
+  void done(Param &) {}
+};
+template <class C, class R> struct ComplexSlot {
+  static constexpr bool supported = true;
+  C v{};
+  void take(Args &a, bool) {
+    v.re = static_cast<R>(parse_real(a));
+    v.im = static_cast<R>(parse_real(a));
+    a.numbers.push_back(v.re);
+    a.numbers.push_back(v.im);
+  }
+  C get() { return v; }
+  void done(Param &) {}
+};
+template <> struct Slot<Complex16> : ComplexSlot<Complex16, double> {};
+template <> struct Slot<Complex8> : ComplexSlot<Complex8, float> {};
+
+// const T *: an input behind an address.
+template <class T> struct Slot<const T *> {
+  static constexpr bool supported = Slot<T>::supported;
+  Slot<T> inner;
+  T v{};
+  void take(Args &a, bool sole) {
+    inner.take(a, sole);
+    v = inner.get();
+  }
+  const T *get() { return &v; }
+  void done(Param &) {}
+};
+template <> struct Slot<const char *> {
+  static constexpr bool supported = true;
+  std::string v;
+  void take(Args &a, bool) { v = a.next(); }
+  const char *get() { return v.c_str(); }
+  void done(Param &) {}
+};
+template <> struct Slot<const wchar_t *> {
+  static constexpr bool supported = true;
+  std::wstring v;
+  void take(Args &a, bool) {
+    for (const char *s = a.next(); *s; ++s) v += static_cast<unsigned char>(*s);
+  }
+  const wchar_t *get() { return v.c_str(); }
+  void done(Param &) {}
+};
+
+// T *: a result, or the value the entry replaces.
+template <class T> struct Slot<T *> {
+  static constexpr bool supported = Slot<T>::supported && !std::is_pointer_v<T>;
+  Slot<T> inner;
+  T v{};
+  void take(Args &a, bool sole) {
+    if (sole || std::is_same_v<T, long double>) {
+      inner.take(a, sole);
+      v = inner.get();
+    }
+  }
+  T *get() { return &v; }
+  void done(Param &p) { p.after = show(v); }
+};
+template <> struct Slot<char *> {
+  static constexpr bool supported = true;
+  char v[400] = {};
+  void take(Args &, bool) {}
+  char *get() { return v; }
+  void done(Param &p) { p.after = show(static_cast<const char *>(v)); }
+};
+template <> struct Slot<wchar_t *> {
+  static constexpr bool supported = true;
+  wchar_t v[200] = {};
+  void take(Args &, bool) {}
+  wchar_t *get() { return v; }
+  void done(Param &p) { p.after = show(static_cast<const wchar_t *>(v)); }
+};
+// The end pointer of a scan: shown as the text that is left.
+template <class Ch> struct EndSlot {
+  static constexpr bool supported = true;
+  Ch *v = nullptr;
+  void take(Args &, bool) {}
+  Ch **get() { return &v; }
+  void done(Param &p) { p.after = "rest " + show(static_cast<const Ch *>(v)); }
+};
+template <> struct Slot<char **> : EndSlot<char> {};
+template <> struct Slot<wchar_t **> : EndSlot<wchar_t> {};
+// Records and handlers have no command-line form.
+template <> struct Slot<exception *> : Unsupported<exception *> {};
+template <> struct Slot<CvtRequest *> : Unsupported<CvtRequest *> {};
+template <> struct Slot<FormatSpec *> : Unsupported<FormatSpec *> {};
+template <> struct Slot<MathErrHandler> : Unsupported<MathErrHandler> {};
+
+template <class R> std::string show_result(R r) {
+  if constexpr (std::is_same_v<R, char *> || std::is_same_v<R, wchar_t *>) {
+    return show(static_cast<std::add_const_t<std::remove_pointer_t<R>> *>(r));
+  } else if constexpr (std::is_same_v<R, Complex16 *> || std::is_same_v<R, Complex8 *>) {
+    return r ? show(*r) : "(null)";
+  } else if constexpr (std::is_pointer_v<R>) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%p", reinterpret_cast<void *>(r));
+    return s;
+  } else {
+    return show(r);
+  }
+}
+
+// ---- the call ---------------------------------------------------------------------------------
+
+struct Outcome {
+  std::string result;
+  bool has_result = false;
+  long double value = 0; // the result as a number, for the reference comparison
+  int precision = 0;     // its significand bits (0: not a real result)
+  std::vector<Param> params;
+};
+
+template <class F> struct Driver;
+template <class R, class... A> struct Driver<R(A...)> {
+  static bool supported() { return (Slot<A>::supported && ...); }
+  static Outcome run(void *address, Args &args, void (*before)(), void (*after)()) {
+    Outcome out;
+    std::tuple<Slot<A>...> slots;
+    constexpr bool sole = sizeof...(A) == 1;
+    std::apply([&](auto &...s) { (s.take(args, sole), ...); }, slots);
+    if (args.left()) throw std::string("too many arguments");
+    auto *fn = reinterpret_cast<R (*)(A...)>(address);
+    before();
+    if constexpr (std::is_void_v<R>) {
+      std::apply([&](auto &...s) { fn(s.get()...); }, slots);
+      after();
+    } else {
+      R r = std::apply([&](auto &...s) { return fn(s.get()...); }, slots);
+      after();
+      out.result = show_result(r);
+      out.has_result = true;
+      if constexpr (std::is_same_v<R, double>) out.value = r, out.precision = 53;
+      if constexpr (std::is_same_v<R, float>) out.value = r, out.precision = 24;
+      if constexpr (std::is_same_v<R, long double>) out.value = r, out.precision = 64;
+    }
+    out.params.resize(sizeof...(A));
+    size_t i = 0;
+    std::apply([&](auto &...s) { (s.done(out.params[i++]), ...); }, slots);
+    return out;
+  }
+};
+
+struct Row {
+  const char *name;      // the table's first column
+  const char *builds;    // s, r (same name), R (trailing underscore), f
+  const char *signature; // as the table writes it
+  bool (*supported)();
+  Outcome (*run)(void *, Args &, void (*)(), void (*)());
+};
+
+#define NUMPROBE_ROW(name, builds, sig, ...) {name, builds, sig, &Driver<__VA_ARGS__>::supported, &Driver<__VA_ARGS__>::run},
+const Row rows[] = {
+#include "numprobe_table.inc"
+};
+
+// ---- loading ----------------------------------------------------------------------------------
+
+std::string lib_dir;
+
+#if defined(_WIN32)
+void *open_library(const std::string &name) {
+  HMODULE h = nullptr;
+  if (!lib_dir.empty()) h = LoadLibraryA((lib_dir + "\\" + name + ".dll").c_str());
+  if (!h) h = LoadLibraryA((name + ".dll").c_str());
+  if (!h) throw "cannot load " + name + ".dll";
+  return reinterpret_cast<void *>(h);
+}
+void *symbol(void *h, const char *name) {
+  return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(h), name));
+}
+void *entry(void *h, const std::string &name) { return symbol(h, name.c_str()); }
+#else
+void *open_library(const std::string &name) {
+  void *h = dlopen((lib_dir + "/" + name + ".so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!h) throw "cannot load " + lib_dir + "/" + name + ".so: " + dlerror();
+  return h;
+}
+void *symbol(void *h, const char *name) { return dlsym(h, name); }
+struct HostExport {
+  const char *name;
+  void *address;
+};
+void *entry(void *h, const std::string &name) {
+  auto *table = static_cast<const HostExport *>(symbol(h, "numlib_exports"));
+  for (; table && table->name; ++table)
+    if (name == table->name) return table->address;
+  return nullptr;
+}
+#endif
+
+std::string program_dir(const char *argv0) {
+#if defined(_WIN32)
+  char path[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string p(path, n);
+  (void)argv0;
+#else
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+  std::string p = n > 0 ? std::string(path, size_t(n)) : std::string(argv0);
+#endif
+  size_t slash = p.find_last_of("/\\");
+  return slash == std::string::npos ? "." : p.substr(0, slash);
+}
+
+// ---- the report line: the standard error stream caught around the call --------------------------
+
+int saved_stderr = -1;
+FILE *caught = nullptr;
+void catch_stderr() {
+  std::fflush(stderr);
+  caught = std::tmpfile();
+  if (!caught) return;
+#if defined(_WIN32)
+  saved_stderr = _dup(2);
+  _dup2(_fileno(caught), 2);
+#else
+  saved_stderr = dup(2);
+  dup2(fileno(caught), 2);
+#endif
+}
+std::string release_stderr() {
+  if (!caught) return "";
+  std::fflush(stderr);
+#if defined(_WIN32)
+  _dup2(saved_stderr, 2);
+  _close(saved_stderr);
+#else
+  dup2(saved_stderr, 2);
+  close(saved_stderr);
+#endif
+  std::string text;
+  std::rewind(caught);
+  int c;
+  while ((c = std::fgetc(caught)) != EOF) text += static_cast<char>(c);
+  std::fclose(caught);
+  caught = nullptr;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+int saved_errno = 0;
+std::string report_line;
+void before_call() {
+  catch_stderr();
+  errno = 0;
+}
+void after_call() {
+  saved_errno = errno;
+  report_line = release_stderr();
+}
+
+// Every record, in order: one call may report more than once (IF@CDLOG of 0 reports the
+// logarithm's singularity and then the arc tangent's domain error).
+struct HandlerView {
+  numlib_exception record;
+  std::string name;
+};
+std::vector<HandlerView> handler_views;
+int recording_handler(numlib_exception *e) {
+  handler_views.push_back({*e, e->name ? e->name : "(null)"});
+  return 0; // the default report follows: its line and errno are shown too
+}
+
+const char *errno_name(int e) {
+  if (e == 0) return "0";
+  if (e == EDOM) return "EDOM";
+  if (e == ERANGE) return "ERANGE";
+  return "other";
+}
+const char *kind_name(int t) {
+  static const char *const names[] = {"?", "DOMAIN", "SING", "OVERFLOW", "UNDERFLOW", "TLOSS", "PLOSS"};
+  return t >= 1 && t <= 6 ? names[t] : "?";
+}
+
+// ---- the reference ------------------------------------------------------------------------------
+
+#if defined(NUMPROBE_MPFR)
+// The function an export computes, from its table name: sqrt, IF@DSQRT and IF@SQRT are sqrt.
+std::string reference_of(std::string name) {
+  if (name.rfind("IF@", 0) == 0) {
+    name = name.substr(3);
+    for (auto &c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (name.size() > 1 && name[0] == 'd') name = name.substr(1); // the double intrinsic
+    if (name == "abs") name = "fabs";
+  }
+  if (name == "_sinl") return "sin";
+  if (name == "_cosl") return "cos";
+  if (name == "_tanl") return "tan";
+  if (name.size() > 2 && name.back() == '_' && name[name.size() - 2] == 'l') return name.substr(0, name.size() - 2);
+  return name;
+}
+
+bool reference(const std::string &f, const std::vector<long double> &in, mpfr_t r) {
+  mpfr_t a, b;
+  mpfr_inits2(256, a, b, static_cast<mpfr_ptr>(nullptr));
+  if (!in.empty()) mpfr_set_ld(a, in[0], MPFR_RNDN);
+  if (in.size() > 1) mpfr_set_ld(b, in[1], MPFR_RNDN);
+  bool ok = true;
+  const mpfr_rnd_t n = MPFR_RNDN;
+  using F1 = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+  struct One {
+    const char *name;
+    F1 fn;
+  };
+  static const One ones[] = {{"sqrt", mpfr_sqrt},   {"exp", mpfr_exp},     {"log", mpfr_log},     {"log10", mpfr_log10},
+                             {"log2", mpfr_log2},   {"sin", mpfr_sin},     {"cos", mpfr_cos},     {"tan", mpfr_tan},
+                             {"asin", mpfr_asin},   {"acos", mpfr_acos},   {"atan", mpfr_atan},   {"sinh", mpfr_sinh},
+                             {"cosh", mpfr_cosh},   {"tanh", mpfr_tanh},   {"asinh", mpfr_asinh}, {"acosh", mpfr_acosh},
+                             {"atanh", mpfr_atanh}, {"j0", mpfr_j0},       {"j1", mpfr_j1},       {"y0", mpfr_y0},
+                             {"y1", mpfr_y1},       {"cotan", mpfr_cot}};
+  bool done = false;
+  for (const One &o : ones)
+    if (f == o.name && in.size() == 1) o.fn(r, a, n), done = true;
+  if (done) {
+  } else if (f == "fabs" && in.size() == 1) {
+    mpfr_abs(r, a, n);
+  } else if (f == "pow" && in.size() == 2) {
+    mpfr_pow(r, a, b, n);
+  } else if (f == "atan2" && in.size() == 2) {
+    mpfr_atan2(r, a, b, n);
+  } else if (f == "hypot" && in.size() == 2) {
+    mpfr_hypot(r, a, b, n);
+  } else if (f == "fmod" && in.size() == 2) {
+    mpfr_fmod(r, a, b, n);
+  } else if (f == "jn" && in.size() == 2) {
+    mpfr_jn(r, static_cast<long>(in[0]), b, n);
+  } else if (f == "yn" && in.size() == 2) {
+    mpfr_yn(r, static_cast<long>(in[0]), b, n);
+  } else {
+    ok = false;
+  }
+  mpfr_clears(a, b, static_cast<mpfr_ptr>(nullptr));
+  return ok;
+}
+
+// (result - exact) in units of the last place of the result's format at the exact value.
+void print_ulp_error(const std::string &name, const Outcome &out, const std::vector<long double> &in) {
+  if (out.precision == 0) return;
+  mpfr_t exact, diff;
+  mpfr_inits2(256, exact, diff, static_cast<mpfr_ptr>(nullptr));
+  std::string f = reference_of(name);
+  if (!reference(f, in, exact)) {
+    std::printf("  mpfr      no reference for %s\n", name.c_str());
+  } else {
+    mpfr_printf("  mpfr      %s = %.21Rg", f.c_str(), exact);
+    if (!mpfr_number_p(exact) || __builtin_isnan(out.value) || __builtin_isinf(out.value)) {
+      std::printf("; no ulp error (a result or the exact value is not finite)\n");
+    } else {
+      const int emin = out.precision == 24 ? -125 : out.precision == 53 ? -1021 : -16381;
+      long e = mpfr_zero_p(exact) ? emin : mpfr_get_exp(exact);
+      if (e < emin) e = emin;
+      mpfr_set_ld(diff, out.value, MPFR_RNDN);
+      mpfr_sub(diff, diff, exact, MPFR_RNDN);
+      mpfr_mul_2si(diff, diff, out.precision - e, MPFR_RNDN);
+      std::printf("; ulp error %.4g (%d-bit result)\n", mpfr_get_d(diff, MPFR_RNDN), out.precision);
+    }
+  }
+  mpfr_clears(exact, diff, static_cast<mpfr_ptr>(nullptr));
+}
+#endif
+
+// ---- the command line -------------------------------------------------------------------------
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: numprobe BUILD [--path software|coprocessor] [--dir DIR] NAME [ARG...]\n"
+               "       numprobe BUILD --list\n"
+               "BUILD is numcall_stack, numcall_reg or numfpu_stack; NAME an export name as the table writes\n"
+               "it (pow, IF@DPOW, __FLDA; numcall_reg's pow_ too). Reals take C syntax (1e-300, 0x1p-1074,\n"
+               "inf, nan), integers decimal or 0x hex; a complex argument is two reals.\n");
+  return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (argc < 3) return usage();
+  std::string build = argv[1];
+  char letter = build == "numcall_stack" ? 's' : build == "numcall_reg" ? 'r' : build == "numfpu_stack" ? 'f' : 0;
+  if (!letter) return usage();
+  int path = -1; // -1: leave __real87 as the companion has it
+  bool list = false;
+  int i = 2;
+  lib_dir = program_dir(argv[0]);
+  for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
+    std::string o = argv[i];
+    if (o == "--path" && i + 1 < argc) {
+      std::string p = argv[++i];
+      if (p != "software" && p != "coprocessor") return usage();
+      path = p == "coprocessor";
+    } else if (o == "--dir" && i + 1 < argc) {
+      lib_dir = argv[++i];
+    } else if (o == "--list") {
+      list = true;
+    } else {
+      return usage();
+    }
+  }
+
+  // The rows of this build, with the export name each has in it.
+  struct Found {
+    const Row *row;
+    std::string export_name;
+  };
+  std::vector<Found> mine;
+  for (const Row &r : rows) {
+    std::string b = r.builds;
+    if (letter == 'r' && b.find('R') != std::string::npos)
+      mine.push_back({&r, std::string(r.name) + "_"});
+    else if (b.find(letter) != std::string::npos)
+      mine.push_back({&r, r.name});
+  }
+  if (list) {
+    for (const Found &f : mine)
+      std::printf("%-18s %s%s\n", f.export_name.c_str(), f.row->signature, f.row->supported() ? "" : "  (no driver)");
+    return 0;
+  }
+  if (i >= argc) return usage();
+  std::string name = argv[i++];
+  const Found *found = nullptr;
+  for (const Found &f : mine)
+    if (name == f.export_name || name == f.row->name) found = &f;
+  if (!found) {
+    std::fprintf(stderr, "%s has no export %s (numprobe %s --list shows them)\n", build.c_str(), name.c_str(),
+                 build.c_str());
+    return 2;
+  }
+  if (!found->row->supported()) {
+    std::fprintf(stderr, "%s %s: no command-line form for %s\n", build.c_str(), found->export_name.c_str(),
+                 found->row->signature);
+    return 2;
+  }
+
+  try {
+    void *lib = open_library(build);
+    void *companion = open_library(letter == 'r' ? "rtcore_reg" : "rtcore_stack");
+    void *address = entry(lib, found->export_name);
+    if (!address) throw build + " does not export " + found->export_name;
+    auto *real87 = static_cast<unsigned char *>(symbol(companion, "__real87"));
+    if (path >= 0 && real87) *real87 = static_cast<unsigned char>(path);
+    std::string set_matherr = letter == 'r' ? "_set_matherr_" : "_set_matherr";
+    auto *install = reinterpret_cast<void (*)(MathErrHandler)>(entry(lib, set_matherr));
+    if (install) install(recording_handler);
+
+    Args args;
+    for (; i < argc; ++i) args.v.push_back(argv[i]);
+    Outcome out = found->row->run(address, args, before_call, after_call);
+    if (install) install(nullptr);
+
+    std::printf("%s %s%s  %s\n", build.c_str(), found->export_name.c_str(),
+                path < 0 ? "" : path ? " (coprocessor path)" : " (software path)", found->row->signature);
+    if (out.has_result) std::printf("  value     %s\n", out.result.c_str());
+    for (size_t k = 0; k < out.params.size(); ++k)
+      if (!out.params[k].after.empty()) std::printf("  arg %zu     %s\n", k + 1, out.params[k].after.c_str());
+    std::printf("  errno     %s (%d)\n", errno_name(saved_errno), saved_errno);
+    if (report_line.empty()) std::printf("  report    (none)\n");
+    for (size_t from = 0, k = 0; from < report_line.size(); ++k) {
+      size_t to = report_line.find('\n', from);
+      if (to == std::string::npos) to = report_line.size();
+      std::string line = report_line.substr(from, to - from);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::printf("  %s%s\n", k == 0 ? "report    " : "          ", line.c_str());
+      from = to + 1;
+    }
+    for (const HandlerView &h : handler_views)
+      std::printf("  handler   type %d %s, name %s, arg1 %s, arg2 %s, retval %s\n", h.record.type,
+                  kind_name(h.record.type), h.name.c_str(), show(h.record.arg1).c_str(), show(h.record.arg2).c_str(),
+                  show(h.record.retval).c_str());
+    if (handler_views.empty())
+      std::printf("  handler   not called\n");
+#if defined(NUMPROBE_MPFR)
+    print_ulp_error(found->row->name, out, args.numbers);
+#endif
+  } catch (const std::string &e) {
+    std::fprintf(stderr, "numprobe: %s\n", e.c_str());
+    return 2;
+  }
+  return 0;
+}
