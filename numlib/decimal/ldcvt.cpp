@@ -20,9 +20,6 @@ constexpr LongDouble kTen8 = LongDouble::make(false, kExponentField1e8, uint64_t
 
 constexpr int kMaxDigits = 40; // five chunks of eight, all the digit buffer holds
 
-int32_t saturate(int64_t v) {
-  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
-}
 int64_t min64(int64_t a, int64_t b) { return a < b ? a : b; }
 
 // The chunk as exactly eight digits, leading zeros included: two groups of four, each as two
