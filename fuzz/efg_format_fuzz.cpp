@@ -16,8 +16,8 @@ using fz::take;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static EFG *const fns[] = {fz::fn<EFG>("numcall_stack", "_EFG_Format"), fz::fn<EFG>("numcall_reg", "_EFG_Format_"),
-                             fz::fn<EFG>("numfpu_stack", "_EFG_Format")};
+  static EFG *const fns[] = {fz::entry<EFG>("numcall_stack", "_EFG_Format"), fz::entry<EFG>("numcall_reg", "_EFG_Format"),
+                             fz::entry<EFG>("numfpu_stack", "_EFG_Format")};
   const uint8_t *p = data;
   size_t left = size;
   double value = take<double>(p, left);

@@ -18,8 +18,8 @@ using fz::take;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static LDcvt *const fns[] = {fz::fn<LDcvt>("numcall_stack", "__LDcvt"), fz::fn<LDcvt>("numcall_reg", "__LDcvt_"),
-                               fz::fn<LDcvt>("numfpu_stack", "__LDcvt")};
+  static LDcvt *const fns[] = {fz::entry<LDcvt>("numcall_stack", "__LDcvt"), fz::entry<LDcvt>("numcall_reg", "__LDcvt"),
+                               fz::entry<LDcvt>("numfpu_stack", "__LDcvt")};
   const uint8_t *p = data;
   size_t left = size;
   LongDouble v{};

@@ -17,6 +17,11 @@ using bs::export_name;
 using bs::find;
 using bs::fn;
 
+// An entry by its base name in numlib/builds/exports.tbl, under the library's export name of it.
+template <class F> F *entry(const char *library, const char *base) {
+  return fn<F>(library, export_name(library, base).c_str());
+}
+
 // A failed property stops the harness where the fuzzer sees it.
 inline void check(bool ok) {
   if (!ok) std::abort();

@@ -26,9 +26,9 @@ int IF_IPOW(int i, int n); // products wrap modulo 2^32
 }
 
 namespace numlib {
-// IF@DPOWI without its coprocessor test, for the complex family's IF@PowXI as well: a zero base
-// to a power not above 0 reports for "dpowi" (0.0); otherwise repeated multiplication with every
-// product rounded to double.
+// IF@DPOWI without its coprocessor test (the complex family's IF@PowXI has steps of its own): a
+// zero base to a power not above 0 reports for "dpowi" (0.0); otherwise repeated multiplication
+// with every product rounded to double.
 ireal pow_int_multiply(ireal x, int n);
 } // namespace numlib
 
