@@ -1,7 +1,8 @@
 // Powers: real base and exponent (IF@DPOW; pow and IF@POW come from the export table), real base
 // and integer exponent (IF@DPOWI and the forms that round their base first; IF@PowRI is another
 // name of IF@DPOWI in the calls builds), the guarded real power IF@PowRR, and the integer power
-// (IF@PowII is another name of IF@IPOW).
+// (IF@PowII is another name of IF@IPOW). Contracts: docs/abi.md, "Exponential, logarithms,
+// powers, hyperbolic functions".
 #pragma once
 
 #include "numlib/config/build.hpp"
@@ -15,14 +16,14 @@ double IF_DPOW(double x, double y);
 double IF_DPOWI(double x, int n);
 double IF_PowRR(double x, double y);
 #else
-long double IF_DPOW(long double x, long double y); // also exported as IF@POW
+long double IF_DPOW(long double x, long double y);
 long double IF_DPOWI(long double x, int n);
-long double IF_POWI(long double x, int n);  // rounds its base to float, then as IF_DPOWI
-long double IF_PowRI(long double x, int n); // rounds its base to double, then as IF_DPOWI
+long double IF_POWI(long double x, int n);
+long double IF_PowRI(long double x, int n);
 long double IF_PowRR(long double x, long double y);
 #endif
 
-int IF_IPOW(int i, int n); // products wrap modulo 2^32
+int IF_IPOW(int i, int n);
 }
 
 namespace numlib {
