@@ -1,7 +1,8 @@
 // __LDcvt: an extended value to decimal digits for every output conversion of the library.
 #include "numlib/config/build.hpp"
 #include "numlib/decimal/decimal.hpp"
-#include "numlib/decimal/ext_ops.hpp"
+#include "numlib/decimal/pow10.hpp"
+#include "numlib/extended/extended_real.hpp"
 #include "numlib/frame/wide_int.hpp"
 
 using namespace numlib::abi; // the code words, kinds and flags of the ABI
@@ -175,6 +176,23 @@ void exponent_writer(const char *d, int64_t n, int64_t D, const CvtRequest &rq, 
   output[o.n] = 0;
 }
 
+// The first chunk of a value from 10^8 to 10^16: K = trunc(x / 10^8) and x - K * 10^8 (exact).
+// The coprocessor's quotient rounds, so a K one too large is taken back on the remainder; the
+// calls builds' division truncates.
+int32_t split_chunk(LongDouble &x) {
+  ExtendedReal v = loaded(x), t = loaded(kTen8);
+  int32_t k = trunc_int(divide(v, t));
+  ExtendedReal r = v - from_int<LongDouble>(k) * t;
+  if constexpr (build::coprocessor) {
+    if (r < from_int<LongDouble>(0)) {
+      --k;
+      r = r + t;
+    }
+  }
+  x = rounded<LongDouble>(r);
+  return k;
+}
+
 } // namespace
 } // namespace numlib::decimal
 
@@ -189,7 +207,7 @@ extern "C" {
 // digits are kept by default (21, or 31, with the wider options). NaN and infinity write
 // "nan" and "inf" with the sign in the record; zeros and denormals print as zero, sign 0.
 void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
-  ext::Precision64 pc;
+  numlib::ExtendedPrecision pc;
   CvtRequest &rq = *request;
   const int flags = rq.flags & 0xFF;
   rq.sign = value->negative() ? -1 : 0;
@@ -219,7 +237,7 @@ void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
     uint32_t chunk = 0;
     if (k < 0) {
       E = -((-k + 3) & ~3);
-      ext::scale10(x, -E);
+      scale_by_any_held(&x, -E);
     } else if (k > 0) {
       bool below_1e8 = x.exponent() < kExponentField1e8 || (x.exponent() == kExponentField1e8 && x.hi < kHigh1e8);
       bool below_1e16 = x.exponent() < kExponentField1e16 ||
@@ -229,12 +247,12 @@ void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
         E = 0;
       } else if (below_1e16) {
         // Below 10^16 the first chunk comes from one division, without scaling.
-        chunk = uint32_t(ext::split_chunk(x, kTen8));
+        chunk = uint32_t(split_chunk(x));
         E = 8;
         pending = true;
       } else {
         E = k & ~3;
-        ext::scale10(x, -E);
+        scale_by_any_held(&x, -E);
       }
     }
 
@@ -250,8 +268,10 @@ void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
       T -= 8;
       if (!pending) {
         if (x.is_zero()) break;
-        chunk = uint32_t(ext::trunc_int(x));
-        if (T > 0) x = ext::mul(ext::sub(x, ext::from_int(int32_t(chunk))), kTen8);
+        chunk = uint32_t(numlib::trunc_int(numlib::loaded(x)));
+        if (T > 0)
+          x = numlib::rounded<LongDouble>(
+              (numlib::loaded(x) - numlib::from_int<LongDouble>(int32_t(chunk))) * numlib::loaded(kTen8));
       }
       emit8(buf + 1 + n, chunk);
       n += 8;

@@ -3,13 +3,16 @@
 // Algorithms that differ between the flavours only in their arithmetic are written once over
 // it, and this header is the one place that says what each operation is in each flavour.
 //
-// RealOf<P> is the working real of values stored as P (float or double): CallFloat and
-// CallDouble in the calls flavour, the one long double on the coprocessor, which rounds to P's
-// width only where a value is stored (rounded<P>) or kept rounded (round_to<P>).
-// RawReal is what a Real is passed to and returned from the double intrinsics as: double in
-// the calls flavour, long double in the coprocessor one (a double caller widens exactly).
+// RealOf<P> is the working real of values stored as P: CallFloat and CallDouble for float and
+// double in the calls flavour (CallExtended for LongDouble, from the extended family's
+// software arithmetic: numlib/extended/extended_real.hpp), the one long double on the
+// coprocessor, which rounds to P's width only where a value is stored (rounded<P>) or kept
+// rounded (round_to<P>). RawReal is what a Real is passed to and returned from the double
+// intrinsics as: double in the calls flavour, long double in the coprocessor one (a double
+// caller widens exactly).
 #pragma once
 
+#include <optional>
 #include <type_traits>
 
 #include "numlib/config/build.hpp"
@@ -21,12 +24,20 @@ namespace numlib {
 
 #if defined(NUMLIB_CALLS_BUILD)
 
-template <class P> using RealOf = std::conditional_t<sizeof(P) == 4, CallFloat, CallDouble>;
+template <class P> struct Working;
+template <> struct Working<float> {
+  using type = CallFloat;
+};
+template <> struct Working<double> {
+  using type = CallDouble;
+};
+template <class P> using RealOf = typename Working<P>::type;
 using Real = RealOf<double>;
 using RawReal = double;
 
 inline RawReal raw(Real x) { return x.v; }
 template <class P = double> inline P rounded(RealOf<P> x) { return x.v; }
+template <class P> inline RealOf<P> loaded(const P &x) { return x; }
 // A Real as the working real of P: narrowed to float by the companion, or left as it is.
 template <class P> inline RealOf<P> narrowed(Real x) {
   if constexpr (sizeof(P) == 4) return x.to_float();
@@ -48,14 +59,29 @@ inline unsigned truncated(Real x) { return unsigned(x.to_int_trunc()); }
 
 #else
 
-template <class P> using RealOf = long double;
+template <class P> struct Working {
+  using type = long double;
+};
+template <class P> using RealOf = typename Working<P>::type;
 using Real = long double;
 using RawReal = long double;
 
 inline RawReal raw(Real x) { return x; }
 template <class P = double> inline P rounded(Real x) {
-  if constexpr (sizeof(P) == 4) return x87::store_float(x);
-  else return x87::store_double(x);
+  if constexpr (std::is_same_v<P, LongDouble>) {
+    LongDouble r;
+    r.pad = 0;
+    x87::store80(&r, x);
+    return r;
+  } else if constexpr (sizeof(P) == 4) {
+    return x87::store_float(x);
+  } else {
+    return x87::store_double(x);
+  }
+}
+template <class P> inline Real loaded(const P &x) {
+  if constexpr (std::is_same_v<P, LongDouble>) return x87::load80(&x);
+  else return x;
 }
 template <class P> inline Real narrowed(Real x) { return x; }
 inline Real widened(Real x) { return x; }
@@ -70,6 +96,20 @@ inline Real from_unsigned(unsigned u) { return u; }
 inline unsigned truncated(Real x) { return unsigned(x87::frndint_chop(x)); }
 
 #endif
+
+// The precision the flavour's extended arithmetic runs at, held for a scope: the coprocessor's
+// precision control at 64 bits (the rounding control stays the caller's). The calls flavour's
+// software arithmetic reads no control word: there is nothing to hold.
+class ExtendedPrecision {
+public:
+  ExtendedPrecision() {
+    if constexpr (build::coprocessor)
+      scope_.emplace(static_cast<unsigned short>((x87::control_word() & ~x87::PC_MASK) | x87::PC_64));
+  }
+
+private:
+  std::optional<x87::ControlWordScope> scope_;
+};
 
 // x rounded to P's width and kept as a working real (nothing to do in the calls flavour,
 // whose every operation rounds).
