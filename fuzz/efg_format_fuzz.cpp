@@ -16,8 +16,7 @@ using fz::take;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static EFG *const fns[] = {fz::fn<EFG>("numcall_stack", "_EFG_Format"), fz::fn<EFG>("numcall_reg", "_EFG_Format_"),
-                             fz::fn<EFG>("numfpu_stack", "_EFG_Format")};
+  static const auto fns = fz::every_build([](const fz::Build &b) { return fz::entry<EFG>(b.library, "_EFG_Format"); });
   const uint8_t *p = data;
   size_t left = size;
   double value = take<double>(p, left);

@@ -21,7 +21,7 @@ int quiet_handler(exception *) { return 1; } // accepts every default result: no
 
 struct Lib {
   const char *name;
-  unsigned char *real87; // null for numfpu_stack: one path only
+  unsigned char *real87; // null for the coprocessor flavour: one path only
   F1 *sqrt_, *exp_, *log_, *log10_, *log2_, *sin_, *cos_, *tan_, *asin_, *acos_, *atan_, *sinh_, *cosh_,
       *tanh_, *asinh_, *acosh_, *atanh_, *fabs_, *floor_, *ceil_, *j0_, *j1_, *y0_, *y1_;
   F2 *atan2_, *pow_, *fmod_, *hypot_;
@@ -104,8 +104,8 @@ void exercise(const Lib &l, double x, double y, int n) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static const Lib libs[] = {bind("numcall_stack", "rtcore_stack"), bind("numcall_reg", "rtcore_reg"),
-                             bind("numfpu_stack", nullptr)};
+  static const auto libs =
+      fz::every_build([](const fz::Build &b) { return bind(b.library, fz::calls(b) ? b.companion : nullptr); });
   const uint8_t *p = data;
   size_t left = size;
   double x = fz::take<double>(p, left), y = fz::take<double>(p, left);

@@ -18,8 +18,7 @@ using fz::take;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static LDcvt *const fns[] = {fz::fn<LDcvt>("numcall_stack", "__LDcvt"), fz::fn<LDcvt>("numcall_reg", "__LDcvt_"),
-                               fz::fn<LDcvt>("numfpu_stack", "__LDcvt")};
+  static const auto fns = fz::every_build([](const fz::Build &b) { return fz::entry<LDcvt>(b.library, "__LDcvt"); });
   const uint8_t *p = data;
   size_t left = size;
   LongDouble v{};

@@ -35,7 +35,7 @@ using fz::check;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static const Lib libs[] = {bind("numcall_stack"), bind("numcall_reg"), bind("numfpu_stack")};
+  static const auto libs = fz::every_build([](const fz::Build &b) { return bind(b.library); });
   // The text exactly as long as the input, so that a read past its terminator is caught.
   std::vector<char> text(data, data + size);
   text.push_back(0);

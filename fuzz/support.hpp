@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench/bind.hpp"
 
@@ -16,6 +17,27 @@ using bs::bin_dir;
 using bs::export_name;
 using bs::find;
 using bs::fn;
+
+// Every build of the one build list (numlib/CMakeLists.txt): library, flavour, companion.
+struct Build {
+  const char *library, *flavour, *companion;
+};
+inline constexpr Build kBuilds[] = {
+#include "builds.inc"
+};
+// The calls flavour chooses a path at each call (its companion's __real87); the other has one.
+inline bool calls(const Build &b) { return std::strcmp(b.flavour, "calls") == 0; }
+// bind(build) for every build, in the list's order.
+template <class Bind> auto every_build(Bind bind) {
+  std::vector<decltype(bind(kBuilds[0]))> v;
+  for (const Build &b : kBuilds) v.push_back(bind(b));
+  return v;
+}
+
+// An entry by its base name in numlib/builds/exports.tbl, under the library's export name of it.
+template <class F> F *entry(const char *library, const char *base) {
+  return fn<F>(library, export_name(library, base).c_str());
+}
 
 // A failed property stops the harness where the fuzzer sees it.
 inline void check(bool ok) {

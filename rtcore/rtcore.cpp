@@ -176,10 +176,6 @@ unsigned char __chipbug = 0;
 long double __fdiv_fpr(int selector, long double st0, long double st1) {
   return selector == 13 ? st1 / st0 : st0 / st1;
 }
-long double __fdiv_m32(long double st0, const float *m) { return st0 / *m; }
-long double __fdiv_m32r(long double st0, const float *m) { return *m / st0; }
-long double __fdiv_m64(long double st0, const double *m) { return st0 / *m; }
-long double __fdiv_m64r(long double st0, const double *m) { return *m / st0; }
 
 unsigned __fprem_chk(long double *st0, long double st1) {
   unsigned sw;
@@ -266,16 +262,6 @@ void F8OverFlow(void) { ++hook_counts[RTCORE_HOOK_OVERFLOW]; }
 void (*__sig_init_rtn)(void) = sig_init_routine;
 void (*__FPE_handler)(int) = nullptr;
 void __sigfpe_handler(int) {}
-
-unsigned __lib_GetModuleFileNameW(void *module, wchar_t *path, unsigned size) {
-#if defined(_WIN32)
-  return GetModuleFileNameW(static_cast<HMODULE>(module), path, size);
-#else
-  (void)module;
-  if (size) path[0] = 0;
-  return 0;
-#endif
-}
 
 unsigned rtcore_hook_count(int which) { return which >= 0 && which < 4 ? hook_counts[which] : 0; }
 void rtcore_reset_hook_counts(void) { std::memset(hook_counts, 0, sizeof hook_counts); }

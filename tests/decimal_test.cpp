@@ -325,6 +325,83 @@ TEST(LDcvt, SpecialValues) {
   EXPECT_EQ(ldcvt(LongDouble::make(false, 1, 1ull << 63), 5, 1, FORM_EXP).full(), "3.36210E-4932");
 }
 
+// The digit string the chunk loop specifies for a value from 2^16 to 10^16 (no scaling), with the
+// wide budget of five chunks, in x87 arithmetic at 64-bit precision under rounding control rc:
+// above 10^8 the first chunk trunc(x / 10^8) and x - K * 10^8, then trunc(x) and
+// (x - trunc(x)) * 10^8. Every step is on a volatile, so it stays between the control-word loads.
+std::string specified_chunks(const LongDouble &v, unsigned short rc) {
+  unsigned short saved, cw = static_cast<unsigned short>(0x037F | rc);
+  __asm__ volatile("fnstcw %0" : "=m"(saved));
+  __asm__ volatile("fldcw %0" : : "m"(cw) : "memory");
+  volatile long double x, ten8 = 1e8L;
+  std::memcpy(const_cast<long double *>(&x), &v, 10);
+  std::string digits;
+  char chunk[16];
+  bool pending = x >= ten8;
+  uint32_t k = 0;
+  if (pending) {
+    long double q = x / ten8;
+    k = uint32_t(q); // truncated; the rounded quotient may be one too large
+    if (static_cast<long double>(k) * ten8 > x) --k;
+    x = x - static_cast<long double>(k) * ten8;
+  }
+  for (int T = 34; T > 0 && digits.size() < 40;) {
+    T -= 8;
+    if (!pending) {
+      if (x == 0) break;
+      k = uint32_t(x);
+      if (T > 0) x = (x - static_cast<long double>(k)) * ten8;
+    }
+    std::snprintf(chunk, sizeof chunk, "%08u", unsigned(k));
+    digits += chunk;
+    pending = false;
+  }
+  __asm__ volatile("fldcw %0" : : "m"(saved) : "memory");
+  return digits;
+}
+
+// That string as the general form with DIGITS_ONLY and DOUBLE_DIGITS gives it: leading zeros
+// skipped, 31 significant digits rounded half up on the next, trailing zeros dropped.
+std::string rounded_31(std::string d) {
+  d.erase(0, d.find_first_not_of('0'));
+  size_t p = std::min<size_t>(d.size(), 31);
+  if (p < d.size() && d[p] >= '5') {
+    while (p > 0 && d[p - 1] == '9') --p;
+    if (p == 0) return "1";
+    ++d[p - 1];
+  } else {
+    while (p > 1 && d[p - 1] == '0') --p;
+  }
+  return d.substr(0, p);
+}
+
+TEST(LDcvt, ChunksAreThoseOfTheSpecifiedLoopUnderEveryRounding) {
+  // Full 64-bit significands, so that the products by 10^8 round (ties included, about one
+  // product in a thousand); the software arithmetic rounds to nearest whatever the control word.
+  std::mt19937_64 rng(1313);
+  const unsigned short kRoundings[] = {0x0000, 0x0400, 0x0800, 0x0C00};
+  int checked = 0;
+  for (int i = 0; i < 40000; ++i) {
+    uint64_t s = rng() | (1ull << 63);
+    if (i % 8 == 0) s &= ~0ull << (rng() % 40); // shorter fractions, exact products and zeros
+    const LongDouble v = LongDouble::make(false, 16383 + 16 + int(rng() % 38), s);
+    long double x;
+    std::memcpy(&x, &v, 10);
+    if (x >= 1e16L) continue;
+    for (unsigned short rc : kRoundings) {
+      const std::string want = rounded_31(specified_chunks(v, th::fpu_build() ? rc : 0));
+      unsigned short saved, cw = static_cast<unsigned short>(0x037F | rc);
+      __asm__ volatile("fnstcw %0" : "=m"(saved));
+      __asm__ volatile("fldcw %0" : : "m"(cw) : "memory");
+      Cvt c = ldcvt(v, 40, 1, FORM_GENERAL | DIGITS_ONLY | DOUBLE_DIGITS);
+      __asm__ volatile("fldcw %0" : : "m"(saved) : "memory");
+      ASSERT_EQ(c.out, want) << std::hex << "significand " << s << " exponent " << v.exponent() << " rc " << rc;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100000);
+}
+
 // ---------------------------------------------------------------- ecvt, fcvt, gcvt
 
 struct EcvtRow {

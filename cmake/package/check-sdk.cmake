@@ -6,7 +6,7 @@ cmake_minimum_required(VERSION 3.25)
 # unpacks to the install tree.
 #
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK=... -DVERSION=... -DCC=... -DCXX=... -DOBJDUMP=... -DNM=...
-#         -DWINEPREFIX_DIR=... -P check-sdk.cmake
+#         -DWINEPREFIX_DIR=... -DBUILDS=<list> -DCOMPANIONS=<list> -DROWS=<export_rows.txt> -P check-sdk.cmake
 
 set(failures "")
 macro(fail text)
@@ -28,12 +28,17 @@ set(ENV{WINEPATH} ${prefix}/bin)
 
 # 1. The install tree, every component.
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
-foreach(f bin/numcall_stack.dll bin/numcall_reg.dll bin/numfpu_stack.dll bin/archfront.exe bin/numprobe.exe bin/rtcore_stack.dll
-          bin/rtcore_reg.dll lib/libnumcall_stack.dll.a lib/libnumcall_reg.dll.a lib/libnumfpu_stack.dll.a
-          lib/librtcore_stack.dll.a lib/librtcore_reg.dll.a include/numlib/numlib.h include/numlib/abi.h
-          include/numlib/companion.h lib/cmake/numlib/numlibConfig.cmake lib/cmake/numlib/numlibConfigVersion.cmake
-          lib/pkgconfig/numcall_stack.pc lib/pkgconfig/numcall_reg.pc lib/pkgconfig/numfpu_stack.pc
-          share/doc/numlib/README.md share/doc/numlib/LICENSE share/doc/numlib/docs/using.md)
+set(expected bin/archfront.exe bin/numprobe.exe include/numlib/numlib.h include/numlib/abi.h include/numlib/companion.h
+    lib/cmake/numlib/numlibConfig.cmake lib/cmake/numlib/numlibConfigVersion.cmake share/doc/numlib/README.md
+    share/doc/numlib/LICENSE share/doc/numlib/docs/using.md)
+set(companion_expected)
+foreach(lib IN LISTS BUILDS)
+  list(APPEND expected bin/${lib}.dll lib/lib${lib}.dll.a lib/pkgconfig/${lib}.pc)
+endforeach()
+foreach(lib IN LISTS COMPANIONS)
+  list(APPEND companion_expected bin/${lib}.dll lib/lib${lib}.dll.a)
+endforeach()
+foreach(f IN LISTS expected companion_expected)
   if(NOT EXISTS ${prefix}/${f})
     fail("the install tree lacks ${f}")
   endif()
@@ -42,7 +47,8 @@ endforeach()
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK}/companion-only --component companion)
 file(GLOB_RECURSE companion_files RELATIVE ${WORK}/companion-only ${WORK}/companion-only/*)
 list(SORT companion_files)
-if(NOT companion_files STREQUAL "bin/rtcore_reg.dll;bin/rtcore_stack.dll;lib/librtcore_reg.dll.a;lib/librtcore_stack.dll.a")
+list(SORT companion_expected)
+if(NOT companion_files STREQUAL companion_expected)
   fail("the companion component holds [${companion_files}]")
 endif()
 
@@ -52,8 +58,10 @@ if(NOT rc EQUAL 0 OR NOT probe MATCHES "errno +EDOM" OR NOT probe MATCHES "repor
   fail("the installed numprobe answers (${rc}):\n${probe}")
 endif()
 
-# The entries each program calls, as the DLL exports them ("R": numcall_reg's trailing underscore).
-set(entries "sqrt|R" "pow|R" "strtod|R" "ecvt|R" "fabs|R" "_set_matherr|R" "__Strtold|R" "__LDcvt|R" "IF@C16Div|r")
+# The entries each program calls, by their base names in the export table; each build's export
+# name of them comes from the table's rows (build, export name, base name, ...).
+set(entries sqrt pow strtod ecvt fabs _set_matherr __Strtold __LDcvt IF@C16Div)
+file(STRINGS ${ROWS} rows)
 set(c_runtime_names sqrt pow strtod ecvt fabs __strtod __mingw_strtod)
 
 # objdump -p of a program: every entry imported from the build's DLL, none of the names from
@@ -78,14 +86,20 @@ function(check_imports exe build)
       set(dll "")
     endif()
   endforeach()
-  foreach(e IN LISTS entries)
-    string(REPLACE "|" ";" f "${e}")
-    list(GET f 0 name)
-    list(GET f 1 kind)
-    if(build STREQUAL "numcall_reg" AND kind STREQUAL "R")
-      set(name "${name}_")
-    endif()
-    if(NOT name IN_LIST from_numlib)
+  foreach(base IN LISTS entries)
+    set(name "")
+    foreach(row IN LISTS rows)
+      string(REPLACE "\t" ";" f "${row}")
+      list(GET f 0 b)
+      list(GET f 2 n)
+      if(b STREQUAL build AND n STREQUAL base)
+        list(GET f 1 name)
+        break()
+      endif()
+    endforeach()
+    if(name STREQUAL "")
+      set(failures "${failures}${build} exports nothing under the base name ${base}\n" PARENT_SCOPE)
+    elseif(NOT name IN_LIST from_numlib)
       set(failures "${failures}${exe}: ${name} is not imported from ${build}.dll (it imports [${from_numlib}])\n" PARENT_SCOPE)
     endif()
   endforeach()
@@ -123,7 +137,7 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples/consumer -B ${WORK}/consumer
     -DCMAKE_TOOLCHAIN_FILE=${SOURCE_DIR}/cmake/toolchain-mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_PREFIX_PATH=${prefix})
 run(${CMAKE_COMMAND} --build ${WORK}/consumer)
-foreach(build numcall_stack numcall_reg numfpu_stack)
+foreach(build IN LISTS BUILDS)
   foreach(lang c cpp)
     set(exe ${WORK}/consumer/consumer_${lang}_${build}.exe)
     check_run(${exe} ${build})
@@ -136,7 +150,7 @@ endforeach()
 #    call of its own __mingw_strtod), and g++ with -static.
 set(ENV{PKG_CONFIG_LIBDIR} ${prefix}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
-foreach(build numcall_stack numcall_reg numfpu_stack)
+foreach(build IN LISTS BUILDS)
   run(pkg-config --cflags --libs ${build})
   string(STRIP "${run_output}" flags)
   separate_arguments(flags UNIX_COMMAND "${flags}")

@@ -17,8 +17,9 @@ set(NUMLIB_DESCRIPTION_archfront "archfront: starts the object-library manager b
 set(NUMLIB_DESCRIPTION_rtcore_stack "numlib companion run-time stand-in (stack names)")
 set(NUMLIB_DESCRIPTION_rtcore_reg "numlib companion run-time stand-in (register names)")
 
+# The builds and their companions come from numlib/CMakeLists.txt's one list of them.
 # Version resources.
-foreach(target numcall_stack numcall_reg numfpu_stack archfront rtcore_stack rtcore_reg)
+foreach(target ${NUMLIB_BUILDS} archfront ${NUMLIB_COMPANIONS})
   if(NOT TARGET ${target})
     continue()
   endif()
@@ -37,16 +38,21 @@ foreach(target numcall_stack numcall_reg numfpu_stack archfront rtcore_stack rtc
 endforeach()
 
 # The install tree.
-install(TARGETS numcall_stack numcall_reg numfpu_stack
+install(TARGETS ${NUMLIB_BUILDS}
         RUNTIME DESTINATION bin COMPONENT numlib
         ARCHIVE DESTINATION lib COMPONENT numlib)
 install(TARGETS archfront numprobe RUNTIME DESTINATION bin COMPONENT numlib)
-install(TARGETS rtcore_stack rtcore_reg
+install(TARGETS ${NUMLIB_COMPANIONS}
         RUNTIME DESTINATION bin COMPONENT companion
         ARCHIVE DESTINATION lib COMPONENT companion)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/include/numlib DESTINATION include COMPONENT numlib
         FILES_MATCHING PATTERN "*.h")
 
+# The package's builds and companions, and each build's companion, as the package file lists them.
+set(NUMLIB_PACKAGE_COMPANION_OF "")
+foreach(build IN LISTS NUMLIB_BUILDS)
+  string(APPEND NUMLIB_PACKAGE_COMPANION_OF "set(_numlib_companion_of_${build} ${NUMLIB_RTCORE_${build}})\n")
+endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/package/numlibConfig.cmake.in
                ${CMAKE_BINARY_DIR}/package/numlibConfig.cmake @ONLY)
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/numlibConfigVersion.cmake
@@ -54,13 +60,9 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/numlibConfigVersion
 install(FILES ${CMAKE_BINARY_DIR}/package/numlibConfig.cmake ${CMAKE_BINARY_DIR}/package/numlibConfigVersion.cmake
         DESTINATION lib/cmake/numlib COMPONENT numlib)
 
-foreach(NUMLIB_PC_BUILD numcall_stack numcall_reg numfpu_stack)
+foreach(NUMLIB_PC_BUILD IN LISTS NUMLIB_BUILDS)
   string(TOUPPER ${NUMLIB_PC_BUILD} NUMLIB_PC_UPPER)
-  if(NUMLIB_PC_BUILD STREQUAL "numcall_reg")
-    set(NUMLIB_PC_COMPANION rtcore_reg)
-  else()
-    set(NUMLIB_PC_COMPANION rtcore_stack)
-  endif()
+  set(NUMLIB_PC_COMPANION ${NUMLIB_RTCORE_${NUMLIB_PC_BUILD}})
   configure_file(${CMAKE_SOURCE_DIR}/cmake/package/numlib.pc.in ${CMAKE_BINARY_DIR}/package/${NUMLIB_PC_BUILD}.pc @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/package/${NUMLIB_PC_BUILD}.pc DESTINATION lib/pkgconfig COMPONENT numlib)
 endforeach()
@@ -84,10 +86,11 @@ include(CPack)
 add_executable(numlib_version_info ${CMAKE_SOURCE_DIR}/tests/sdk/version_info.c)
 target_link_libraries(numlib_version_info PRIVATE version)
 target_link_options(numlib_version_info PRIVATE -static)
-add_test(NAME version_resources
-         COMMAND numlib_version_info ${PROJECT_VERSION} $<TARGET_FILE:numcall_stack> $<TARGET_FILE:numcall_reg>
-                 $<TARGET_FILE:numfpu_stack> $<TARGET_FILE:archfront> $<TARGET_FILE:rtcore_stack>
-                 $<TARGET_FILE:rtcore_reg>)
+set(versioned)
+foreach(target ${NUMLIB_BUILDS} archfront ${NUMLIB_COMPANIONS})
+  list(APPEND versioned $<TARGET_FILE:${target}>)
+endforeach()
+add_test(NAME version_resources COMMAND numlib_version_info ${PROJECT_VERSION} ${versioned})
 
 # The install tree, the consumer project built against it with CMake and pkg-config, run under
 # Wine, its imports, and the zip.
@@ -96,4 +99,5 @@ add_test(NAME sdk_consumer
                  -DWORK=${CMAKE_BINARY_DIR}/sdk-check -DVERSION=${PROJECT_VERSION} -DCC=${CMAKE_C_COMPILER}
                  -DCXX=${CMAKE_CXX_COMPILER}
                  -DOBJDUMP=${CMAKE_OBJDUMP} -DNM=${CMAKE_NM} -DWINEPREFIX_DIR=${CMAKE_BINARY_DIR}/wineprefix
+                 "-DBUILDS=${NUMLIB_BUILDS}" "-DCOMPANIONS=${NUMLIB_COMPANIONS}" -DROWS=${NUMLIB_EXPORT_ROWS}
                  -P ${CMAKE_SOURCE_DIR}/cmake/package/check-sdk.cmake)

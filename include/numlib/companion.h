@@ -83,10 +83,6 @@ RTCORE_DATA extern unsigned char __chipbug; /* bit 0: the divide instruction is 
 /* __fdiv_fpr: selector 8 gives st0/st1 (ST(0) <- ST(0)/ST(1)); 13 gives st1/st0 (ST(1) <- ST(1)/ST(0), */
 /* pop); 15 gives st0/st1 (ST(1) <- ST(0)/ST(1), pop). Any other selector gives st0/st1. */
 RTCORE_FUNC long double __fdiv_fpr(int selector, long double st0, long double st1);
-RTCORE_FUNC long double __fdiv_m32(long double st0, const float *m);   /* st0 / m */
-RTCORE_FUNC long double __fdiv_m32r(long double st0, const float *m);  /* m / st0 */
-RTCORE_FUNC long double __fdiv_m64(long double st0, const double *m);  /* st0 / m */
-RTCORE_FUNC long double __fdiv_m64r(long double st0, const double *m); /* m / st0 */
 /* One partial-remainder step on *st0 by st1; returns the status word the instruction leaves */
 /* (C2 = 0x0400 while the reduction is incomplete; C0, C3, C1 the low quotient bits). */
 RTCORE_FUNC unsigned __fprem_chk(long double *st0, long double st1);
@@ -121,7 +117,6 @@ RTCORE_FUNC void F8OverFlow(void);
 RTCORE_DATA extern void (*__sig_init_rtn)(void);
 RTCORE_DATA extern void (*__FPE_handler)(int);
 RTCORE_FUNC void __sigfpe_handler(int sig);
-RTCORE_FUNC unsigned __lib_GetModuleFileNameW(void *module, wchar_t *path, unsigned size);
 
 /* Test access to the stand-in (not part of the companion's interface proper). */
 enum { RTCORE_HOOK_DIVZERO = 0, RTCORE_HOOK_INVALID = 1, RTCORE_HOOK_OVERFLOW = 2, RTCORE_HOOK_SIGINIT = 3 };

@@ -37,3 +37,8 @@ Cnvs2dFn *__get__cnvs2d(void);
 int __cnvd2f(const double *source, float *target); // 1 without storing when out of float's range
 
 } // extern "C"
+
+namespace numlib::decimal {
+// A 64-bit count clamped into the 32-bit fields of CvtRequest and FormatSpec.
+inline int32_t saturate(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
+} // namespace numlib::decimal

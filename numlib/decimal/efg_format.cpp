@@ -19,8 +19,6 @@ constexpr int kStars = 39;
 constexpr double kFloatLow = 0x1.00000000a639bp-126; // 1.175494351e-38
 constexpr double kFloatHigh = 0x1.fffffdff07036p127; // 3.402823466e+38
 
-int32_t saturate(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
-
 // Eight bytes a step, then the rest (the pieces never overlap).
 void copy_text(char *dst, const char *src, int64_t n) {
   int64_t i = 0;

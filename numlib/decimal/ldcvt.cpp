@@ -4,6 +4,7 @@
 #include "numlib/decimal/pow10.hpp"
 #include "numlib/extended/extended_real.hpp"
 #include "numlib/frame/wide_int.hpp"
+#include "numlib/frame/x87.hpp"
 
 using namespace numlib::abi; // the code words, kinds and flags of the ABI
 
@@ -20,34 +21,111 @@ constexpr LongDouble kTen8 = LongDouble::make(false, kExponentField1e8, uint64_t
 
 constexpr int kMaxDigits = 40; // five chunks of eight, all the digit buffer holds
 
-int32_t saturate(int64_t v) {
-  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
-}
 int64_t min64(int64_t a, int64_t b) { return a < b ? a : b; }
 
-// "00" to "99": two digits a lookup.
-struct DigitPairs {
-  char c[200];
-};
-constexpr DigitPairs kPairs = [] {
-  DigitPairs t{};
-  for (int i = 0; i < 100; ++i) {
-    t.c[2 * i] = char('0' + i / 10);
-    t.c[2 * i + 1] = char('0' + i % 10);
-  }
-  return t;
-}();
-
 // The chunk as exactly eight digits, leading zeros included: two groups of four, each as two
-// pairs, so that the work is 32-bit integer division by 10000 and 100 and a pair lookup.
+// pairs, each pair as two digits, every split by a multiplication and a shift in lanes of one
+// 64-bit word (n / 100 is (n * 5243) >> 19 below 43699, n / 10 is (n * 103) >> 10 below 179; no
+// lane carries into the next), the digits in memory order on this little-endian processor.
 void emit8(char *out, uint32_t k) {
   k %= 100000000u; // a chunk is below 10^8; this only keeps a stray value inside its eight places
-  const uint32_t high = k / 10000u, low = k % 10000u;
-  const uint32_t pairs[4] = {high / 100u, high % 100u, low / 100u, low % 100u};
-  for (int q = 0; q < 4; ++q) {
-    out[2 * q] = kPairs.c[2 * pairs[q]];
-    out[2 * q + 1] = kPairs.c[2 * pairs[q] + 1];
+  const uint32_t high = k / 10000u, low = k - high * 10000u;
+  uint64_t v = high | (uint64_t(low) << 32);
+  const uint64_t hundreds = ((v * 5243u) >> 19) & 0x0000007F0000007Full;
+  v = hundreds | ((v - hundreds * 100u) << 16);
+  const uint64_t tens = ((v * 103u) >> 10) & 0x000F000F000F000Full;
+  v = tens | ((v - tens * 10u) << 8);
+  v += 0x3030303030303030ull;
+  __builtin_memcpy(out, &v, 8);
+}
+
+// ---- The chunks in integer arithmetic ----
+// A normal x of exponent field ex is S 2^-sh exactly, S its significand, sh = 16446 - ex. Where
+// 1 <= x < 2^31 (sh from 33 to 63) the chunk loop's steps are exact or one rounding each, and
+// integers give the same values: trunc(x) is S >> sh and x - trunc(x) the fraction bits f, both
+// exact in the extended format; (x - K) * 10^8 is f * 10^8 rounded to 64 significant bits as
+// the flavour's multiplication rounds it (the software one to nearest with ties to even, the
+// coprocessor under the caller's rounding control at 64-bit precision), never near the range
+// limits; and the new x is again a multiple of 2^-sh, below 10^8 + 1. The first chunk of a value
+// from 10^8 to 10^16 (sh from 10 to 37) is floor(x / 10^8) in both flavours (the software
+// division truncates, the coprocessor's rounded quotient is corrected on the remainder) and the
+// remainder x - K * 10^8 is exact. The coprocessor raises the precision flag where one of its
+// steps was inexact: the quotient or the integer store of a value with a fraction, a rounded
+// product; the integer form reports that, for one raise at the end.
+
+enum class Rounding { nearest, down, up }; // of a positive product; toward zero is down
+
+// f * 10^8 rounded to 64 significant bits (f below 2^63), as 96 bits: hi above lo.
+struct U96 {
+  uint64_t lo;
+  uint32_t hi;
+};
+U96 times_1e8_rounded(uint64_t f, Rounding rounding, bool &inexact) {
+  constexpr uint32_t kTen8Int = 100000000u;
+  const uint64_t p0 = wide::mul_32x32(uint32_t(f), kTen8Int), p1 = wide::mul_32x32(uint32_t(f >> 32), kTen8Int);
+  const uint64_t lo = p0 + (p1 << 32);
+  uint32_t hi = uint32_t(p1 >> 32) + (lo < p0);
+  if (hi == 0) return {lo, 0}; // 64 bits or fewer: exact
+  const int drop = 32 - __builtin_clz(hi); // 1 to 27 bits below the 64 kept
+  const uint64_t dropped = lo & ((uint64_t(1) << drop) - 1);
+  if (dropped == 0) return {lo, hi};
+  inexact = true;
+  uint64_t q = (lo >> drop) | (uint64_t(hi) << (64 - drop));
+  const uint64_t half = uint64_t(1) << (drop - 1);
+  bool up = rounding == Rounding::up || (rounding == Rounding::nearest && (dropped > half || (dropped == half && (q & 1))));
+  if (!up) return {q << drop, uint32_t(q >> (64 - drop))};
+  if (++q == 0) return {0, uint32_t(1) << drop}; // carried to 2^64: 2^(64 + drop)
+  return {q << drop, uint32_t(q >> (64 - drop))};
+}
+
+// The chunk loop (see __LDcvt) on x in integers, for budget T; the first chunk is x's quotient by
+// 10^8 when `split`. Writes the chunks at out and returns their digit count, or -1 (nothing
+// written) where x is not a normal value of the range above.
+int64_t exact_chunks(const LongDouble &x, bool split, int64_t T, char *out, Rounding rounding, bool &inexact) {
+  const uint64_t S = x.significand();
+  const int sh = 16446 - x.exponent();
+  if ((S >> 63) == 0 || sh < (split ? 10 : 33) || sh > (split ? 37 : 63)) return -1;
+  uint64_t f = S & ((uint64_t(1) << sh) - 1);
+  uint32_t I, chunk = 0;
+  if (split) {
+    // S >> sh is below 2^54, so its quotient by 10^8 fits 32 bits: one narrowing division.
+    chunk = wide::div_64by32(S >> sh, 100000000u, I);
+    if (I != 0 || f != 0) inexact = true;
+  } else {
+    I = uint32_t(S >> sh);
   }
+  bool pending = split;
+  int64_t n = 0;
+  while (T > 0 && n < kMaxDigits) {
+    T -= 8;
+    if (!pending) {
+      if (I == 0 && f == 0) break;
+      chunk = I;
+      if (f != 0) inexact = true;
+      if (T > 0) {
+        const U96 m = times_1e8_rounded(f, rounding, inexact);
+        I = uint32_t((m.lo >> sh) | (uint64_t(m.hi) << (64 - sh)));
+        f = m.lo & ((uint64_t(1) << sh) - 1);
+      }
+    }
+    emit8(out + n, chunk);
+    n += 8;
+    pending = false;
+  }
+  return n;
+}
+
+// The rounding of the flavour's multiplication.
+Rounding product_rounding() {
+  if constexpr (build::coprocessor) {
+    switch (x87::control_word() & x87::RC_MASK) {
+    case x87::RC_UP: return Rounding::up;
+    case x87::RC_DOWN:
+    case x87::RC_CHOP: return Rounding::down;
+    default: return Rounding::nearest;
+    }
+  }
+  return Rounding::nearest;
 }
 
 struct Out {
@@ -247,7 +325,6 @@ void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
         E = 0;
       } else if (below_1e16) {
         // Below 10^16 the first chunk comes from one division, without scaling.
-        chunk = uint32_t(split_chunk(x));
         E = 8;
         pending = true;
       } else {
@@ -263,19 +340,26 @@ void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
     // exponent forms without their rounding digit (4.5e8 to 0 digits as 4e+008): one chunk more.
     if (pending && !(flags & FORM_FIXED)) T += 8;
     T = min64(T, B + 4);
-    // Both wide options make B 40 and the budget six chunks; the buffer holds five.
-    while (T > 0 && n < kMaxDigits) {
-      T -= 8;
-      if (!pending) {
-        if (x.is_zero()) break;
-        chunk = uint32_t(numlib::trunc_int(numlib::loaded(x)));
-        if (T > 0)
-          x = numlib::rounded<LongDouble>(
-              (numlib::loaded(x) - numlib::from_int<LongDouble>(int32_t(chunk))) * numlib::loaded(kTen8));
+    bool inexact = false;
+    n = exact_chunks(x, pending, T, buf + 1, product_rounding(), inexact);
+    if (numlib::build::coprocessor && inexact) numlib::x87::raise_inexact();
+    if (n < 0) {
+      n = 0;
+      if (pending) chunk = uint32_t(split_chunk(x));
+      // Both wide options make B 40 and the budget six chunks; the buffer holds five.
+      while (T > 0 && n < kMaxDigits) {
+        T -= 8;
+        if (!pending) {
+          if (x.is_zero()) break;
+          chunk = uint32_t(numlib::trunc_int(numlib::loaded(x)));
+          if (T > 0)
+            x = numlib::rounded<LongDouble>(
+                (numlib::loaded(x) - numlib::from_int<LongDouble>(int32_t(chunk))) * numlib::loaded(kTen8));
+        }
+        emit8(buf + 1 + n, chunk);
+        n += 8;
+        pending = false;
       }
-      emit8(buf + 1 + n, chunk);
-      n += 8;
-      pending = false;
     }
     D = E + 7;
   }

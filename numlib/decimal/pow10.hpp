@@ -34,8 +34,8 @@ void multiply_by_power(LongDouble *acc, int n);
 void scale(LongDouble *x, int n);
 
 // The same contract as scale for any n: a step of 4096 is split off first when |n| > 4096, so
-// any decimal exponent up to +-12287 is two scale calls. This is the entry decimal conversion
-// uses. Scaling 1.0 by 4932 is finite, by 4933 an infinity.
+// any decimal exponent up to +-12287 is two scale calls. Scaling 1.0 by 4932 is finite, by 4933
+// an infinity. Decimal conversion takes its held form, scale_by_any_held, below.
 void scale_by_any(LongDouble *x, int n);
 
 // scale and scale_by_any for a caller that already holds the precision control at 64 bits

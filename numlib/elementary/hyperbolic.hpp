@@ -1,7 +1,8 @@
 // Hyperbolic and inverse hyperbolic functions, built on the exponential, the logarithm and the
 // square root. The C entries of sinh, cosh and tanh (and of the inverses in numfpu_stack) and the
 // single-precision intrinsics come from the export table; in the calls builds the inverses are
-// computed in their C entries, whose other names IF@DASINH, ... are.
+// computed in their C entries, whose other names IF@DASINH, ... are. Contracts: docs/abi.md,
+// "Exponential, logarithms, powers, hyperbolic functions".
 #pragma once
 
 #include "numlib/config/build.hpp"
@@ -16,7 +17,6 @@ double IF_DSINH(double x);
 double IF_DCOSH(double x);
 double IF_DTANH(double x);
 #else
-// Each also exported under its single-precision name (IF@SINH, ..., IF@ATANH).
 long double IF_DSINH(long double x);
 long double IF_DCOSH(long double x);
 long double IF_DTANH(long double x);

@@ -1,4 +1,5 @@
-// The length of a vector and the difference of two time values.
+// The length of a vector and the difference of two time values. Contracts: docs/abi.md,
+// "Square root, polynomial evaluation, rounding and decomposition, hypotenuse".
 #pragma once
 
 #include "numlib/base/abi.hpp"
@@ -6,8 +7,8 @@
 
 extern "C" {
 double hypot(double x, double y);
-double cabs(Complex16 z);                   // {x, y} by value
-double difftime(unsigned t1, unsigned t0);  // t1 - t0 in seconds; time values are unsigned 32-bit
+double cabs(Complex16 z);
+double difftime(unsigned t1, unsigned t0);
 }
 
 namespace numlib {

@@ -1,7 +1,8 @@
 // Powers: real base and exponent (IF@DPOW; pow and IF@POW come from the export table), real base
 // and integer exponent (IF@DPOWI and the forms that round their base first; IF@PowRI is another
 // name of IF@DPOWI in the calls builds), the guarded real power IF@PowRR, and the integer power
-// (IF@PowII is another name of IF@IPOW).
+// (IF@PowII is another name of IF@IPOW). Contracts: docs/abi.md, "Exponential, logarithms,
+// powers, hyperbolic functions".
 #pragma once
 
 #include "numlib/config/build.hpp"
@@ -15,20 +16,20 @@ double IF_DPOW(double x, double y);
 double IF_DPOWI(double x, int n);
 double IF_PowRR(double x, double y);
 #else
-long double IF_DPOW(long double x, long double y); // also exported as IF@POW
+long double IF_DPOW(long double x, long double y);
 long double IF_DPOWI(long double x, int n);
-long double IF_POWI(long double x, int n);  // rounds its base to float, then as IF_DPOWI
-long double IF_PowRI(long double x, int n); // rounds its base to double, then as IF_DPOWI
+long double IF_POWI(long double x, int n);
+long double IF_PowRI(long double x, int n);
 long double IF_PowRR(long double x, long double y);
 #endif
 
-int IF_IPOW(int i, int n); // products wrap modulo 2^32
+int IF_IPOW(int i, int n);
 }
 
 namespace numlib {
-// IF@DPOWI without its coprocessor test, for the complex family's IF@PowXI as well: a zero base
-// to a power not above 0 reports for "dpowi" (0.0); otherwise repeated multiplication with every
-// product rounded to double.
+// IF@DPOWI without its coprocessor test (the complex family's IF@PowXI has steps of its own): a
+// zero base to a power not above 0 reports for "dpowi" (0.0); otherwise repeated multiplication
+// with every product rounded to double.
 RawReal pow_int_multiply(RawReal x, int n);
 } // namespace numlib
 

@@ -1,6 +1,7 @@
 // Rounding, remainder and decomposition: the small routines that take a double apart or round
 // it, and that the other function families lean on (frexp and ldexp for scaling, modf and floor
-// for integral parts, IF@DFABS for magnitudes, IF@DSQRT lives in sqrt.hpp).
+// for integral parts, IF@DFABS for magnitudes, IF@DSQRT lives in sqrt.hpp). Contracts:
+// docs/abi.md, "Square root, polynomial evaluation, rounding and decomposition, hypotenuse".
 #pragma once
 
 #include "numlib/config/build.hpp"
@@ -16,10 +17,10 @@ double ldexp(double x, int n);
 
 #if defined(NUMLIB_CALLS_BUILD)
 double IF_DFABS(double x);
-float IF_FABS(float x); // on the float itself, no widening
+float IF_FABS(float x);
 double IF_DFMOD(double x, double y);
 #else
-long double IF_DABS(long double x);  // also exported as IF@ABS
-long double IF_DFMOD(long double x, long double y); // also exported as IF@FMOD
+long double IF_DABS(long double x);
+long double IF_DFMOD(long double x, long double y);
 #endif
 }

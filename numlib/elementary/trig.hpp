@@ -5,7 +5,8 @@
 // Calls builds: the double intrinsics choose on every call between the coprocessor routines
 // (__sin87, __cos87, __tan87, __atan87) and the software routines. Coprocessor build: the
 // intrinsics take and return the extended format, and the ...l entries take an 80-bit argument
-// in its 12-byte slot, unrounded.
+// in its 12-byte slot, unrounded. Contracts: docs/abi.md, "Sine, cosine, tangent and the
+// inverse trigonometric functions".
 #pragma once
 
 #include "numlib/extended/long_double.hpp"

@@ -336,6 +336,16 @@ extern "C" {
 
 using namespace numlib::extended;
 
+void numlib_FLDA_portable(const LongDouble *a, const LongDouble *b, LongDouble *result) {
+  put(result, add_core(working(a), working(b), false));
+}
+void numlib_FLDS_portable(const LongDouble *a, const LongDouble *b, LongDouble *result) {
+  put(result, add_core(working(a), working(b), true));
+}
+void numlib_FLDM_portable(const LongDouble *a, const LongDouble *b, LongDouble *result) {
+  put(result, multiply_core(working(a), working(b)));
+}
+#if !defined(__i386__)
 void __FLDA(const LongDouble *a, const LongDouble *b, LongDouble *result) {
   put(result, add_core(working(a), working(b), false));
 }
@@ -345,6 +355,7 @@ void __FLDS(const LongDouble *a, const LongDouble *b, LongDouble *result) {
 void __FLDM(const LongDouble *a, const LongDouble *b, LongDouble *result) {
   put(result, multiply_core(working(a), working(b)));
 }
+#endif
 void __FLDD(const LongDouble *a, const LongDouble *b, LongDouble *result) {
   put(result, divide_core(working(a), working(b)));
 }

@@ -1,11 +1,9 @@
-// The one bit-access layer for double and float (LongDouble's fields are in its own header).
-// Nobody else shifts exponent fields by hand.
+// The one bit-access layer for double and float: nobody else shifts their exponent fields by
+// hand. LongDouble's fields are read through its own members (numlib/base/long_double_members.inc).
 #pragma once
 
 #include <bit>
 #include <stdint.h>
-
-#include "numlib/base/abi.hpp"
 
 namespace numlib::bits {
 

@@ -1,6 +1,7 @@
 // Math error reporting: the code word, the exception record, the handler and the reporters.
 // Every failing function of the library hands a code word and its argument(s) to one of these
-// and returns what it returns; nothing else writes messages or sets errno for them.
+// and returns what it returns; nothing else writes messages or sets errno for them. Contracts
+// of the exports: docs/abi.md, "Error reporting".
 #pragma once
 
 #include "numlib/base/abi.hpp" // the code word, the exception record and the handler type

@@ -45,19 +45,18 @@ inline void raise_inexact() {
 // has no other effect.
 class ControlWordScope {
 public:
-  explicit ControlWordScope(unsigned short cw) : saved_(control_word()), changed_(cw != saved_) {
-    if (changed_) set_control_word(cw);
+  explicit ControlWordScope(unsigned short cw) : caller_word(control_word()), changed(cw != caller_word) {
+    if (changed) set_control_word(cw);
   }
   ControlWordScope(const ControlWordScope &) = delete;
   ControlWordScope &operator=(const ControlWordScope &) = delete;
   ~ControlWordScope() {
-    if (changed_) set_control_word(saved_);
+    if (changed) set_control_word(caller_word);
   }
-  unsigned short saved() const { return saved_; }
 
 private:
-  unsigned short saved_;
-  bool changed_;
+  unsigned short caller_word;
+  bool changed;
 };
 
 inline ld fsqrt(ld x) {
@@ -72,32 +71,31 @@ inline ld frndint(ld x) {
   __asm__("frndint" : "+t"(x));
   return x;
 }
-// The words of a one-instruction rounding toward zero: the caller's control word, and that word
-// with its high byte replaced (0x1F: 64-bit precision, chop, infinity control; 0x0F without the
-// infinity-control bit), the caller's exception masks kept. The instruction runs between two
-// fldcw in one asm statement, so that it cannot drift outside the chop word.
+// One instruction under a rounding-toward-zero word: the caller's control word with its high
+// byte replaced (0x1F: 64-bit precision, chop, infinity control; 0x0F without the
+// infinity-control bit), the caller's exception masks kept, and the caller's word restored
+// after it. The instruction runs between the two fldcw of one asm statement, so that it cannot
+// drift outside the chop word; NUMLIB_UNDER_CHOP is that statement's text, with the chop word
+// as operand %1 and the caller's as %2.
 inline constexpr unsigned short CHOP_INFINITY_HIGH = 0x1F00, CHOP_HIGH = 0x0F00;
 inline void chop_words(unsigned short high, unsigned short &saved, unsigned short &chop) {
   __asm__ volatile("fnstcw %0" : "=m"(saved));
   chop = (unsigned short)((saved & 0x00FF) | high);
 }
+#define NUMLIB_UNDER_CHOP(instruction) "fldcw %1\n\t" instruction "\n\tfldcw %2"
 
-// x rounded to an integer toward zero under the 0x1F chop word, the caller's word restored.
-inline ld frndint_chop(ld x) {
+template <unsigned short High> inline ld frndint_under_chop(ld x) {
   unsigned short saved, chop;
-  chop_words(CHOP_INFINITY_HIGH, saved, chop);
-  __asm__ volatile("fldcw %1\n\tfrndint\n\tfldcw %2" : "+t"(x) : "m"(chop), "m"(saved));
+  chop_words(High, saved, chop);
+  __asm__ volatile(NUMLIB_UNDER_CHOP("frndint") : "+t"(x) : "m"(chop), "m"(saved));
   return x;
 }
+// x rounded to an integer toward zero under the 0x1F chop word.
+inline ld frndint_chop(ld x) { return frndint_under_chop<CHOP_INFINITY_HIGH>(x); }
 // The same rounding under the word without the infinity-control bit (0x0F): the bit has had no
 // effect since the 387, but loading a word that sets it costs about a hundred times the
 // instruction on current processors. For hot paths whose rounding is all that matters.
-inline ld frndint_trunc(ld x) {
-  unsigned short saved, chop;
-  chop_words(CHOP_HIGH, saved, chop);
-  __asm__ volatile("fldcw %1\n\tfrndint\n\tfldcw %2" : "+t"(x) : "m"(chop), "m"(saved));
-  return x;
-}
+inline ld frndint_trunc(ld x) { return frndint_under_chop<CHOP_HIGH>(x); }
 // x * 2^trunc(n)
 inline ld fscale(ld x, ld n) {
   __asm__("fscale" : "+t"(x) : "u"(n));
@@ -250,21 +248,20 @@ inline void store80(LongDouble *p, ld x) {
   __asm__("fstpt %0" : "=m"(*reinterpret_cast<Bytes10 *>(p)) : "t"(x) : "st");
 }
 
-// Integer stores truncating toward zero under the same chop word as frndint_chop, the caller's
-// word restored; one statement each, so that the store cannot drift outside the chop word. The
-// stores do not pop: the value stays the compiler's.
+// Integer stores truncating toward zero under the same chop word as frndint_chop; they do not
+// pop: the value stays the compiler's.
 inline short fist16_chop(ld x) {
   unsigned short saved, chop;
   chop_words(CHOP_INFINITY_HIGH, saved, chop);
   short r;
-  __asm__ volatile("fldcw %1\n\tfists %0\n\tfldcw %2" : "=m"(r) : "m"(chop), "m"(saved), "t"(x));
+  __asm__ volatile(NUMLIB_UNDER_CHOP("fists %0") : "=m"(r) : "m"(chop), "m"(saved), "t"(x));
   return r;
 }
 inline int fist32_chop(ld x) {
   unsigned short saved, chop;
   chop_words(CHOP_INFINITY_HIGH, saved, chop);
   int r;
-  __asm__ volatile("fldcw %1\n\tfistl %0\n\tfldcw %2" : "=m"(r) : "m"(chop), "m"(saved), "t"(x));
+  __asm__ volatile(NUMLIB_UNDER_CHOP("fistl %0") : "=m"(r) : "m"(chop), "m"(saved), "t"(x));
   return r;
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/harness.hpp"
+#include "tests/accuracy/sampling.hpp"
 
 namespace {
 
@@ -66,11 +67,7 @@ const Row kRows[] = {
     {"tan", "fpu", "coprocessor", 9.3e18, 1.7e308, kCoprocessor},
 };
 
-int samples() {
-  const char *s = std::getenv("NUMLIB_ACCURACY_SAMPLES");
-  int n = s ? std::atoi(s) : 0;
-  return n > 0 ? n : 20000;
-}
+using acc::samples;
 
 int g_reports = 0;
 struct Record {

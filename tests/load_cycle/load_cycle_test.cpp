@@ -178,25 +178,39 @@ void cycle(const char *name, bool companion, int cycles) {
   EXPECT_LT(memory_after - memory, std::max(16LL * cycles, 128LL * 1024)) << name;
 }
 
-// A cycle costs Wine's loader some 3-4 ms, so the suite runs a few hundred there (a leak of an
-// index or a kilobyte a cycle shows at once) and a few thousand on the host; the soak script
-// asks for ten thousand.
+// A cycle costs Wine's loader some 3-4 ms; the suite runs each library in a process of its own,
+// so the five run side by side. The soak script asks for ten thousand.
 int cycles() {
   const char *e = std::getenv("NUMLIB_LOAD_CYCLES");
   int n = e ? std::atoi(e) : 0;
-#if defined(_WIN32)
-  return n > 0 ? n : 300;
-#else
-  return n > 0 ? n : 2000;
-#endif
+  return n > 0 ? n : 5000;
 }
 
+// --library=NAME or --companion=NAME picks one; without either every one is cycled.
+std::string g_library, g_companion;
+
+bool chosen(const std::string &wanted, const char *name) { return wanted.empty() || wanted == name; }
+
 TEST(LoadCycles, LibrariesKeepTlsIndexesAndMemory) {
-  for (const char *name : {"numcall_stack", "numcall_reg", "numfpu_stack"}) cycle(name, false, cycles());
+  if (!g_companion.empty()) GTEST_SKIP() << "only the companion " << g_companion;
+  for (const char *name : {"numcall_stack", "numcall_reg", "numfpu_stack"})
+    if (chosen(g_library, name)) cycle(name, false, cycles());
 }
 
 TEST(LoadCycles, CompanionsKeepTlsIndexesAndMemory) {
-  for (const char *name : {"rtcore_stack", "rtcore_reg"}) cycle(name, true, cycles());
+  if (!g_library.empty()) GTEST_SKIP() << "only the library " << g_library;
+  for (const char *name : {"rtcore_stack", "rtcore_reg"})
+    if (chosen(g_companion, name)) cycle(name, true, cycles());
 }
 
 } // namespace
+
+int main(int argc, char **argv) {
+  testing::InitGoogleTest(&argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a.rfind("--library=", 0) == 0) g_library = a.substr(10);
+    if (a.rfind("--companion=", 0) == 0) g_companion = a.substr(12);
+  }
+  return RUN_ALL_TESTS();
+}

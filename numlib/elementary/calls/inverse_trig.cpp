@@ -27,8 +27,9 @@ using bits::dbl;
 
 using namespace numlib::trig;
 
-// A NaN argument gives a NaN, quieted as an operation of the companion's arithmetic does.
-double nan_result(double a, double b) { return (CallDouble(a) + CallDouble(b)).v; }
+using numlib::quiet_nan;
+// atan2's NaN: the companion's sum of its arguments, so that of two NaNs its add picks the one.
+double quiet_nan(double a, double b) { return (CallDouble(a) + CallDouble(b)).v; }
 
 } // namespace
 
@@ -89,7 +90,7 @@ extern "C" double IF_DATAN(double x) {
 // angle: +-0 or +-pi for a finite y, +-pi/4 or +-3pi/4 when both are infinite, +-pi/2 for an
 // infinite y and a finite x.
 extern "C" double IF_DATAN2(double y, double x) {
-  if (bits::is_nan(y) || bits::is_nan(x)) return nan_result(y, x);
+  if (bits::is_nan(y) || bits::is_nan(x)) return quiet_nan(y, x);
   const int sy = __sgn(y), sx = __sgn(x);
   if (sy == 0) {
     if (sx == 0) {
@@ -131,7 +132,7 @@ extern "C" double IF_DATAN2(double y, double x) {
 // error; at zero (x = +-1) the results are given: asin(-1) is the pi/2 two ulps up, negated.
 // A NaN gives a NaN (the square root would otherwise report a NaN whose sign bit is set).
 extern "C" double IF_DASIN(double x) {
-  if (bits::is_nan(x)) return nan_result(x, x);
+  if (bits::is_nan(x)) return quiet_nan(x);
   const CallDouble t = CallDouble(1.0) - CallDouble(x) * CallDouble(x);
   if (t < CallDouble(0.0)) {
     const double arg = x; // a copy: see the note at exp
@@ -142,7 +143,7 @@ extern "C" double IF_DASIN(double x) {
 }
 
 extern "C" double IF_DACOS(double x) {
-  if (bits::is_nan(x)) return nan_result(x, x);
+  if (bits::is_nan(x)) return quiet_nan(x);
   const CallDouble t = CallDouble(1.0) - CallDouble(x) * CallDouble(x);
   if (t < CallDouble(0.0)) {
     const double arg = x; // a copy: see the note at exp

@@ -25,7 +25,8 @@ using numlib::powers::report2;
 
 // pow's overflow test on t = y ln|x| uses the exponential's threshold.
 inline constexpr double kPowLimit = numlib::exp_log::kExpLimit; // 709.782712893384
-inline constexpr uint64_t kOneBits = 0x3FF0000000000000ull;      // 1.0
+// A base of exactly +1.0, told by its bits: no comparison through the companion.
+inline constexpr uint64_t kOneBits = bits::of(1.0);
 
 // The parity of the integral double w whose 32-bit conversion is n: n's low bit while w fits
 // 32 bits, else the bit of unit weight in w's significand (none from 2^53 on: even).
@@ -58,9 +59,9 @@ CallDouble power_below_range(double x, CallDouble t, bool integral, int n) {
 
 namespace numlib {
 
-// IF@DPOWI's steps after its coprocessor test, for the complex family's IF@PowXI as well: a zero
-// base with a power not above zero reports for "dpowi" with 0.0; otherwise square and multiply
-// from the lowest bit, every product rounded to double. The magnitude of n is taken unsigned,
+// IF@DPOWI's steps after its coprocessor test: a zero base with a power not above zero reports
+// for "dpowi" with 0.0; otherwise square and multiply from the lowest bit, every product rounded
+// to double. The magnitude of n is taken unsigned,
 // so n = -2^31 is 2^31 multiplications' worth of squarings, not an overflow.
 double pow_int_multiply(double x, int n) {
   if (bits::is_zero(x)) {

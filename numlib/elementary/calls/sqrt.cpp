@@ -18,8 +18,6 @@ namespace {
 namespace bits = numlib::bits;
 namespace wide = numlib::wide;
 
-// The extended indefinite value: sign set, exponent 0x7FFF, significand 0xC000000000000000.
-constexpr LongDouble kIndefinite = LongDouble::make(true, LongDouble::max_exponent, 0xC000000000000000ull);
 // The two top significand bits: the integer bit and the quiet bit of a NaN.
 constexpr uint64_t kQuietNaNBits = 0xC000000000000000ull;
 
@@ -69,7 +67,7 @@ void __sqrt(LongDouble *x) {
   uint64_t m = v.significand();
   int e = v.exponent();
   if (m == 0) {
-    if (e != 0) *x = kIndefinite;
+    if (e != 0) *x = LongDouble::indefinite();
     return;
   }
   if (v.lo == 0 && v.se == LongDouble::max_exponent) return;
@@ -78,7 +76,7 @@ void __sqrt(LongDouble *x) {
     return;
   }
   if ((e != 0 && (m & LongDouble::integer_bit) == 0) || v.negative()) {
-    *x = kIndefinite;
+    *x = LongDouble::indefinite();
     return;
   }
   int unbiased = e - LongDouble::bias;

@@ -1,4 +1,4 @@
-// Sine, cosine and tangent, calls flavour: the software series (__trig_core) or, while __real87
+// Sine, cosine and tangent, calls flavour: the software series (trig_core) or, while __real87
 // is set, the coprocessor routines __sin87, __cos87, __tan87; the single and in-place forms.
 #include "numlib/elementary/trig.hpp"
 
@@ -14,12 +14,6 @@
 
 using namespace numlib::abi; // the code words, kinds and flags of the ABI
 
-namespace numlib {
-// The software core of sine, cosine and tangent.
-enum TrigKind : int { TRIG_SIN = 0, TRIG_TAN = 1, TRIG_COS = 2 };
-double __trig_core(double x, int kind);
-} // namespace numlib
-
 namespace {
 namespace x87 = numlib::x87;
 using x87::ld;
@@ -27,6 +21,8 @@ using x87::ld;
 
 namespace {
 
+namespace bits = numlib::bits;
+namespace trig = numlib::trig;
 using numlib::CallDouble;
 using numlib::bits::dbl;
 
@@ -37,6 +33,9 @@ using numlib::trig::kPiOver4x;
 using numlib::trig::partial_tangent;
 using numlib::trig::reduce;
 
+// Which function the software core computes (bit 1 also shifts the octant by two: the cosine).
+enum TrigKind : int { TRIG_SIN = 0, TRIG_TAN = 1, TRIG_COS = 2 };
+
 // The value for octant p: cosine series in octants 1, 2 (mod 4), sine series in 0, 3; the
 // lower half turn negates.
 CallDouble octant_value(int p, CallDouble s, CallDouble c) {
@@ -45,10 +44,8 @@ CallDouble octant_value(int p, CallDouble s, CallDouble c) {
 }
 
 MathErrCode function_index(int kind) {
-  return kind == numlib::TRIG_SIN ? FUNC_SIN : kind == numlib::TRIG_TAN ? FUNC_TAN : FUNC_COS;
+  return kind == TRIG_SIN ? FUNC_SIN : kind == TRIG_TAN ? FUNC_TAN : FUNC_COS;
 }
-
-} // namespace
 
 // Reduction of |x| by the double pi/4 (through __fprem_), octant rules, then the Taylor series
 // of sine and cosine, shortened by trig_skip as |r| falls and replaced by r and 1 below 2^-27
@@ -57,7 +54,7 @@ MathErrCode function_index(int kind) {
 // |x| >= 2^31 (and non-finite x) is a total loss: the double pi/4 has no bits left to reduce
 // with. From 2^27 on the result is reported as a partial loss, computed value as default.
 // The tangent's zero cosine (x a multiple of the double pi/2) is a range error without report.
-double numlib::__trig_core(double x, int kind) {
+double trig_core(double x, int kind) {
   const MathErrCode func = function_index(kind);
   int ex;
   frexp(x, &ex);
@@ -101,6 +98,8 @@ double numlib::__trig_core(double x, int kind) {
   if (ex >= 28) return __math2err(func | M_PLOSS, &x, &value);
   return value;
 }
+
+} // namespace
 
 // Partial remainder of |x| by the extended pi/4; the quotient bits give the octant, and the
 // complement in odd octants leaves 0 <= r <= pi/4. Sine and cosine of r come from the
@@ -165,9 +164,9 @@ extern "C" double __tan87(double x) {
   return static_cast<double>(t);
 }
 
-extern "C" double IF_DSIN(double x) { return __real87 ? __sin87(x) : numlib::__trig_core(x, numlib::TRIG_SIN); }
-extern "C" double IF_DCOS(double x) { return __real87 ? __cos87(x) : numlib::__trig_core(x, numlib::TRIG_COS); }
-extern "C" double IF_DTAN(double x) { return __real87 ? __tan87(x) : numlib::__trig_core(x, numlib::TRIG_TAN); }
+extern "C" double IF_DSIN(double x) { return __real87 ? __sin87(x) : trig_core(x, TRIG_SIN); }
+extern "C" double IF_DCOS(double x) { return __real87 ? __cos87(x) : trig_core(x, TRIG_COS); }
+extern "C" double IF_DTAN(double x) { return __real87 ? __tan87(x) : trig_core(x, TRIG_TAN); }
 
 // The entries the export table generates for these routines (c, single, inplace forms).
 #include "numlib/elementary/trig_entries.inc"

@@ -28,9 +28,9 @@ inline ld to_double(ld x) { return x87::store_double(x); } // rounded, kept on t
 
 namespace numlib {
 
-// IF@DPOWI's steps after its coprocessor test, for the complex family's IF@PowXI as well: a zero
-// base with a power not above zero reports for "dpowi" with 0.0; otherwise square and multiply
-// from the lowest bit, every product rounded to double. The magnitude of n is taken unsigned,
+// IF@DPOWI's steps after its coprocessor test: a zero base with a power not above zero reports
+// for "dpowi" with 0.0; otherwise square and multiply from the lowest bit, every product rounded
+// to double. The magnitude of n is taken unsigned,
 // so n = -2^31 is 2^31 multiplications' worth of squarings, not an overflow.
 long double pow_int_multiply(long double x, int n) {
   if (x == 0.0L) {

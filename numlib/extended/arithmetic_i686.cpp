@@ -1,0 +1,276 @@
+// __FLDA, __FLDS and __FLDM on i686: the path of two normal operands whose result is normal,
+// without branches on the data (the operands' signs, the carry of a sum, the top bit of a
+// product vary from call to call). Any other operand or result jumps with the caller's
+// arguments to the portable entry (arithmetic.cpp), which gives the result; nothing is written
+// before that decision, so the result may still share storage with an operand. Each step is the
+// portable one on 32-bit words: the same 128-bit value, rounded once to nearest with ties to even.
+#include "numlib/extended/extended.hpp"
+
+#if defined(__i386__)
+
+#define NUMLIB_SYM_2(prefix, name) #prefix #name
+#define NUMLIB_SYM_1(prefix, name) NUMLIB_SYM_2(prefix, name)
+#define NUMLIB_SYM(name) NUMLIB_SYM_1(__USER_LABEL_PREFIX__, name)
+
+// Add and subtract (the subtrahend's sign flipped), one body. After the pushes and the slot at
+// 0(%esp) (the sign-difference mask): a at 24(%esp), b at 28, result at 32.
+// - Both exponents within 2 to 32765, so that the result's (one up or down) stays normal.
+// - The operand of the larger exponent becomes the major one, as in the portable code; at gap 0
+//   the sum is the same whichever it is, and a negative difference falls back.
+// - The minor significand shifted right by the gap into four words; on different signs negated,
+//   so one carry chain adds or subtracts. The carry bit c of a sum stands above bit 127.
+// - The leading one is at bit 128 (a carry), 127, or 126 (a subtraction that lost one bit);
+//   anything lower (cancellation at gaps 0 and 1, a zero) falls back. The value is shifted left
+//   by s = 0, 1 or 2 to put it at bit 128; the significand is then bits 128-65, bit 64 rounds,
+//   and below it the sticky bits.
+// - Rounding adds 2^64 - 1 plus the significand's last bit and keeps the carry: the last bit goes
+//   up exactly when the bits below it exceed half of it, or equal half and the last bit is odd.
+//   The low word takes part unshifted (its bits only count as non-zero).
+__asm__(R"(
+    .macro NUMLIB_ADDSUB flip, fallback
+    pushl %ebp
+    pushl %edi
+    pushl %esi
+    pushl %ebx
+    subl $4, %esp
+    movl 24(%esp), %esi
+    movl 28(%esp), %edi
+    movzwl 8(%esi), %eax
+    movzwl 8(%edi), %edx
+    xorl $\flip, %edx
+    movl %eax, %ecx
+    andl $0x7FFF, %ecx
+    subl $2, %ecx
+    movl %edx, %ebx
+    andl $0x7FFF, %ebx
+    subl $2, %ebx
+    movl %ecx, %ebp
+    orl %ebx, %ebp
+    cmpl $0x7FFB, %ebp
+    ja 9f
+    movl 4(%esi), %ebp
+    testl 4(%edi), %ebp
+    jns 9f
+    movl %eax, %ebp
+    xorl %edx, %ebp
+    shll $16, %ebp
+    sarl $31, %ebp
+    movl %ebp, (%esp)
+    # the larger exponent makes the major operand (a on equal exponents); the gap
+    movl %esi, %ebp
+    subl %ebx, %ecx
+    cmovcl %edi, %esi
+    cmovcl %ebp, %edi
+    cmovcl %edx, %eax
+    movl %ecx, %ebx
+    negl %ebx
+    cmovnsl %ebx, %ecx
+    # esi: the major operand, eax its sign and exponent; edi the minor, ecx the gap
+    cmpl $63, %ecx
+    ja 7f
+    movl 4(%edi), %ebx
+    movl (%edi), %edx
+    xorl %edi, %edi
+    xorl %ebp, %ebp
+    testb $32, %cl
+    cmovnzl %edx, %edi
+    cmovnzl %ebx, %edx
+    cmovnzl %ebp, %ebx
+    shrdl %cl, %edi, %ebp
+    shrdl %cl, %edx, %edi
+    shrdl %cl, %ebx, %edx
+    shrl %cl, %ebx
+    # ebx:edx:edi:ebp, the aligned minor; on different signs its two's complement joins the major
+    movl (%esp), %ecx
+    xorl %ecx, %ebp
+    xorl %ecx, %edi
+    xorl %ecx, %edx
+    xorl %ecx, %ebx
+    negl %ecx
+    adcl $0, %ebp
+    adcl $0, %edi
+    adcl (%esi), %edx
+    adcl 4(%esi), %ebx
+    movl (%esp), %ecx
+    adcl $0, %ecx
+    js 9f
+    # ecx: the carry above bit 127 (a subtraction's carry cancels against the mask; none left
+    # means the minor was the larger at gap 0, and the result's sign is the minor's)
+    movl %ebx, %esi
+    shrl $1, %esi
+    shll $31, %ecx
+    orl %ecx, %esi
+    bsrl %esi, %esi
+    jz 9f
+    movl $31, %ecx
+    subl %esi, %ecx
+    cmpl $2, %ecx
+    ja 9f
+    incl %eax
+    subl %ecx, %eax
+    shldl %cl, %edx, %ebx
+    shldl %cl, %edi, %edx
+    shldl %cl, %ebp, %edi
+    # 1:ebx:edx shifted right once is the significand; edx's bit 0 rounds
+    btl $1, %edx
+    adcl $-1, %ebp
+    adcl $-1, %edi
+    adcl $0, %edx
+    adcl $0, %ebx
+    jc 8f
+    shrdl $1, %ebx, %edx
+    shrl $1, %ebx
+    orl $0x80000000, %ebx
+6:
+    movl 32(%esp), %ecx
+    movl %edx, (%ecx)
+    movl %ebx, 4(%ecx)
+    movw %ax, 8(%ecx)
+    addl $4, %esp
+    popl %ebx
+    popl %esi
+    popl %edi
+    popl %ebp
+    ret
+7:  # a gap over 63: over 64 the major operand itself, at 64 the portable code
+    cmpl $64, %ecx
+    je 9f
+    movl (%esi), %edx
+    movl 4(%esi), %ebx
+    jmp 6b
+8:  # the rounding carried out of the significand: the integer bit alone, one binade up
+    movl $0x80000000, %ebx
+    xorl %edx, %edx
+    incl %eax
+    movl %eax, %esi
+    andl $0x7FFF, %esi
+    cmpl $0x7FFF, %esi
+    jne 6b
+9:
+    addl $4, %esp
+    popl %ebx
+    popl %esi
+    popl %edi
+    popl %ebp
+    jmp \fallback
+    .endm
+
+    .text
+    .p2align 4
+    .globl )" NUMLIB_SYM(__FLDA) R"(
+)" NUMLIB_SYM(__FLDA) R"(:
+    NUMLIB_ADDSUB 0, )" NUMLIB_SYM(numlib_FLDA_portable) R"(
+
+    .p2align 4
+    .globl )" NUMLIB_SYM(__FLDS) R"(
+)" NUMLIB_SYM(__FLDS) R"(:
+    NUMLIB_ADDSUB 0x8000, )" NUMLIB_SYM(numlib_FLDS_portable) R"(
+)");
+
+// Multiply: the four 32 x 32-bit products make the 128-bit product W3:W2:W1:W0; it is shifted
+// left by s = 1 when its top bit is clear (the exponent one less), then bits 127-64 are the
+// significand, bit 63 rounds and the bits below are sticky (rounded as the sum is, the
+// lowest word unshifted). Exponent P = ea + eb - 16382.
+// After the pushes and the slots at 0(%esp) (P - s - 1) and 4(%esp) (the sign): a at 28(%esp),
+// b at 32, result at 36.
+__asm__(R"(
+    .text
+    .p2align 4
+    .globl )" NUMLIB_SYM(__FLDM) R"(
+)" NUMLIB_SYM(__FLDM) R"(:
+    pushl %ebp
+    pushl %edi
+    pushl %esi
+    pushl %ebx
+    subl $8, %esp
+    movl 28(%esp), %esi
+    movl 32(%esp), %edi
+    movzwl 8(%esi), %eax
+    movzwl 8(%edi), %edx
+    movl %eax, %ecx
+    andl $0x7FFF, %ecx
+    decl %ecx
+    movl %edx, %ebx
+    andl $0x7FFF, %ebx
+    decl %ebx
+    movl %ecx, %ebp
+    orl %ebx, %ebp
+    cmpl $0x7FFD, %ebp
+    ja 9f
+    movl 4(%esi), %ebp
+    testl 4(%edi), %ebp
+    jns 9f
+    xorl %edx, %eax
+    andl $0x8000, %eax
+    movl %eax, 4(%esp)
+    leal -16381(%ecx,%ebx), %ecx
+    movl %ecx, (%esp)
+    movl (%esi), %eax
+    mull (%edi)
+    movl %eax, %ebx
+    movl %edx, %ecx
+    movl (%esi), %eax
+    mull 4(%edi)
+    xorl %ebp, %ebp
+    addl %eax, %ecx
+    adcl %edx, %ebp
+    movl 4(%esi), %eax
+    mull (%edi)
+    addl %eax, %ecx
+    adcl %edx, %ebp
+    movl 4(%esi), %eax
+    sbbl %esi, %esi
+    mull 4(%edi)
+    addl %eax, %ebp
+    adcl $0, %edx
+    subl %esi, %edx
+    # edx:ebp:ecx:ebx, the product; s = 1 - its top bit
+    movl %ecx, %edi
+    movl %edx, %ecx
+    notl %ecx
+    shrl $31, %ecx
+    movl (%esp), %eax
+    subl %ecx, %eax
+    cmpl $0x7FFD, %eax
+    ja 9f
+    movl %eax, (%esp)
+    shldl %cl, %ebp, %edx
+    shldl %cl, %edi, %ebp
+    shldl %cl, %ebx, %edi
+    # edx:ebp the significand, edi's top bit rounds: 2^63 - 1 plus the last bit added below it
+    btl $0, %ebp
+    adcl $-1, %ebx
+    adcl $0x7FFFFFFF, %edi
+    adcl $0, %ebp
+    adcl $0, %edx
+    jc 8f
+    movl (%esp), %eax
+    incl %eax
+6:
+    orl 4(%esp), %eax
+    movl 36(%esp), %ecx
+    movl %ebp, (%ecx)
+    movl %edx, 4(%ecx)
+    movw %ax, 8(%ecx)
+    addl $8, %esp
+    popl %ebx
+    popl %esi
+    popl %edi
+    popl %ebp
+    ret
+8:  # the rounding carried out of the significand: the integer bit alone, one binade up
+    movl $0x80000000, %edx
+    movl (%esp), %eax
+    addl $2, %eax
+    cmpl $0x7FFF, %eax
+    jne 6b
+9:
+    addl $8, %esp
+    popl %ebx
+    popl %esi
+    popl %edi
+    popl %ebp
+    jmp )" NUMLIB_SYM(numlib_FLDM_portable) R"(
+)");
+
+#endif
