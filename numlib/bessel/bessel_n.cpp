@@ -25,6 +25,7 @@
 #include "numlib/bessel/bessel.hpp"
 
 #include "numlib/bessel/bessel_arith.hpp"
+#include "numlib/bessel/bessel_large.hpp"
 #include "numlib/frame/matherr.hpp"
 
 using namespace numlib::abi; // the code words, kinds and flags of the ABI
@@ -170,10 +171,10 @@ T jn_downward(unsigned n, T ax, T tox, bool exact_scaling) {
 T jn_magnitude(unsigned n, T ax) {
   if (n == 1 && ax < T(kTwoM500)) return half_toward_zero(result(ax));
   T tox = div(T(kTwo), ax);
-  if (!(ax > real(n))) return jn_downward(n, ax, tox, false);
+  if (!(ax > real(n))) return n > kMaxSteps ? jn_large(n, ax) : jn_downward(n, ax, tox, false);
   T bjm = j0(result(ax)), bj = j1(result(ax));
   T out;
-  if (n > kMaxSteps && cyclic_upward(n, tox, bjm, bj, out)) return out;
+  if (n > kMaxSteps) return cyclic_upward(n, tox, bjm, bj, out) ? out : jn_large(n, ax);
   for (unsigned j = 1; j < n; ++j) {
     T bjp = (real(j) * tox) * bj - bjm;
     bjm = bj;
@@ -225,8 +226,8 @@ double yn(int n, double x) {
   T out;
   if (beyond_double(by)) return yn_overflow(bits::sign(result(by)) != flip, x);
   if (y_overflows_long(order, x)) return yn_overflow(!flip, x); // Yn < 0 below its first zero
-  if (order > kMaxSteps && cyclic_upward(order, tox, bym, by, out)) {
-    by = out;
+  if (order > kMaxSteps) {
+    by = cyclic_upward(order, tox, bym, by, out) ? out : yn_large(order, T(x));
   } else {
     for (unsigned j = 1; j < order; ++j) {
       T byp = (real(j) * tox) * by - bym;
