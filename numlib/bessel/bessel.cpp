@@ -18,47 +18,20 @@ namespace {
 
 namespace bt = numlib::bessel_tables;
 namespace bits = numlib::bits;
-namespace x87 = numlib::x87;
 using numlib::abs;
-using numlib::bessel::negate;
 using numlib::divide;
 using numlib::logarithm;
 using numlib::raw;
 using numlib::rounded;
 using numlib::square_root;
 using numlib::bits::dbl;
-using T = numlib::Real;
+using namespace numlib::bessel;
 
 constexpr double kMinusQuarterPi = -0x1.921fb54442d18p-1;            // -0.7853981633974483, -pi/4
 constexpr double kMinusThreeQuarterPi = -0x1.2d97c7f3321d2p1;        // -2.356194490192345, -3pi/4
 constexpr double kEight = bt::split;                                 // 8.0, also the scale of z = 8/x
 constexpr double kOne = 0x1p0;                                       // 1.0
 constexpr double kReciprocalOverflows = 0x1p-1024;                   // 2^-1024: from it down 1/x overflows
-
-inline T poly(T t, const double *c, int n) { return _EvalPoly(rounded(t), c, n); }
-
-// Sine and cosine of xx. The calls builds take the library's functions in the order given (it
-// decides whose loss-of-significance report comes first); the coprocessor build one fsincos,
-// and past its operand range (2^63) its own sine and cosine, which report nothing.
-struct SinCos {
-  T s, c;
-};
-inline SinCos sin_cos(T xx, bool sine_first) {
-  if constexpr (numlib::build::calls) {
-    if (sine_first) {
-      T s = IF_DSIN(raw(xx));
-      return {s, IF_DCOS(raw(xx))};
-    }
-    T c = IF_DCOS(raw(xx));
-    return {IF_DSIN(raw(xx)), c};
-  } else {
-    long double s, c;
-    unsigned sw;
-    x87::fsincos(raw(xx), s, c, sw);
-    if (sw & x87::C2) return {IF_DSIN(raw(xx)), IF_DCOS(raw(xx))};
-    return {T(s), T(c)};
-  }
-}
 
 // N(t) / D(t), the numerator evaluated first.
 T ratio(T t, const double *num, int n, const double *den, int d) {

@@ -24,6 +24,7 @@
 //   the values cycle through C0, C1, -C0, -C1.
 #include "numlib/bessel/bessel.hpp"
 
+#include "numlib/bessel/bessel_large.hpp"
 #include "numlib/elementary/real_functions.hpp"
 #include "numlib/frame/bits.hpp"
 #include "numlib/frame/matherr.hpp"
@@ -34,8 +35,8 @@ using namespace numlib::abi; // the code words, kinds and flags of the ABI
 
 namespace {
 
+using namespace numlib::bessel;
 using numlib::abs;
-using numlib::bessel::negate;
 using numlib::divide;
 using numlib::from_unsigned;
 using numlib::logarithm;
@@ -44,7 +45,6 @@ using numlib::rounded;
 using numlib::square_root;
 using numlib::bits::dbl;
 namespace bits = numlib::bits;
-using T = numlib::Real;
 
 constexpr double kTwo = 0x1p1;                       // 2.0
 constexpr double kStartFactor = 0x1.9p8;             // 400.0, start order m = n + sqrt(400 n)
@@ -179,10 +179,10 @@ T jn_downward(unsigned n, T ax, T tox, bool exact_scaling) {
 T jn_magnitude(unsigned n, T ax) {
   if (n == 1 && ax < T(kTwoM500)) return half_toward_zero(rounded(ax));
   T tox = divide(T(kTwo), ax);
-  if (!(ax > from_unsigned(n))) return jn_downward(n, ax, tox, false);
+  if (!(ax > from_unsigned(n))) return n > kMaxSteps ? jn_large(n, ax) : jn_downward(n, ax, tox, false);
   T bjm = j0(rounded(ax)), bj = j1(rounded(ax));
   T out;
-  if (n > kMaxSteps && cyclic_upward(n, tox, bjm, bj, out)) return out;
+  if (n > kMaxSteps) return cyclic_upward(n, tox, bjm, bj, out) ? out : jn_large(n, ax);
   for (unsigned j = 1; j < n; ++j) {
     T bjp = (from_unsigned(j) * tox) * bj - bjm;
     bjm = bj;
@@ -234,8 +234,8 @@ double yn(int n, double x) {
   T out;
   if (beyond_double(by)) return yn_overflow(bits::sign(rounded(by)) != flip, x);
   if (y_overflows_long(order, x)) return yn_overflow(!flip, x); // Yn < 0 below its first zero
-  if (order > kMaxSteps && cyclic_upward(order, tox, bym, by, out)) {
-    by = out;
+  if (order > kMaxSteps) {
+    by = cyclic_upward(order, tox, bym, by, out) ? out : yn_large(order, T(x));
   } else {
     for (unsigned j = 1; j < order; ++j) {
       T byp = (from_unsigned(j) * tox) * by - bym;

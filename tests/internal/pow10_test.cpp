@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "numlib/config/build.hpp"
 #include "numlib/decimal/pow10.hpp"
+#include "numlib/extended/extended.hpp"
 
 unsigned short internal_control_word();
 void internal_set_control_word(unsigned short cw);
@@ -170,6 +173,44 @@ TEST_F(Pow10, OneTenthShowsTheDivision) {
   // The power is formed whole: 10^-3 is 1 / 1000, not three divisions by ten.
   const LongDouble thousandth = scaled(kOne, -3);
   EXPECT_SAME(thousandth, ld(false, 16373, 0x83126E978D4FDF3Bull));
+}
+
+// The calls builds divide by a power below 10^512 through its reciprocal: the quotient must be
+// the software division's, for every such power, significands whose quotient lies next to a
+// whole number of units (where the corrections act), and exponents at the edges of the range.
+TEST_F(Pow10, DivisionByATablePowerIsTheSoftwareDivision) {
+  if (!numlib::build::calls) GTEST_SKIP() << "the coprocessor divides";
+  // The high word of a * b.
+  auto high = [](uint64_t a, uint64_t b) {
+    const uint64_t a0 = uint32_t(a), a1 = a >> 32, b0 = uint32_t(b), b1 = b >> 32;
+    const uint64_t mid = ((a0 * b0) >> 32) + uint32_t(a0 * b1) + uint32_t(a1 * b0);
+    return a1 * b1 + ((a0 * b1) >> 32) + ((a1 * b0) >> 32) + (mid >> 32);
+  };
+  std::mt19937_64 rng(5);
+  const int exponents[] = {1, 2, 3, 16383, 16446, 32765, 32766};
+  for (int m = 1; m <= 600; ++m) {
+    LongDouble p = kOne;
+    multiply_by_power(&p, m);
+    const uint64_t D = p.significand();
+    std::vector<uint64_t> significands = {kInt, ~0ull, D, D - 1, kInt | (D >> 1), kInt | 1};
+    if (D != ~0ull) significands.push_back(D + 1);
+    for (int i = 0; i < 64; ++i) {
+      significands.push_back(rng() | kInt);
+      // R with R 2^64 / D just above or below a whole q: R = ceil(q D / 2^64) and one less.
+      const uint64_t q = rng() | kInt, r = high(q, D) + 1;
+      if (r < D) significands.push_back(r | kInt);
+      if (r - 1 < D) significands.push_back((r - 1) | kInt);
+    }
+    for (uint64_t s : significands) {
+      for (int k = 0; k < 4; ++k) {
+        const int e = k < 2 ? exponents[rng() % 7] : 1 + int(rng() % 32766);
+        const LongDouble x = ld(k == 3, e, s);
+        LongDouble got = x;
+        scale(&got, -m);
+        ASSERT_PRED_FORMAT2(SameFormat, got, numlib::extended::divide(x, p)) << show(x) << " / 10^" << m;
+      }
+    }
+  }
 }
 
 TEST_F(Pow10, CoprocessorPrecisionAndTheCallersWord) {
