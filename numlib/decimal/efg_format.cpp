@@ -2,7 +2,7 @@
 // and g conversions, __cnvs2d and __cnvd2f for scanned values, and the two getters.
 #include "numlib/config/build.hpp"
 #include "numlib/decimal/decimal.hpp"
-#include "numlib/decimal/ext_ops.hpp"
+#include "numlib/extended/extended_real.hpp"
 #include "numlib/frame/bits.hpp"
 #include "numlib/frame/calls_arith.hpp"
 

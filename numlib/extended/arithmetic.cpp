@@ -345,6 +345,9 @@ void numlib_FLDS_portable(const LongDouble *a, const LongDouble *b, LongDouble *
 void numlib_FLDM_portable(const LongDouble *a, const LongDouble *b, LongDouble *result) {
   put(result, multiply_core(working(a), working(b)));
 }
+void numlib_FLDD_portable(const LongDouble *a, const LongDouble *b, LongDouble *result) {
+  put(result, divide_core(working(a), working(b)));
+}
 #if !defined(__i386__)
 void __FLDA(const LongDouble *a, const LongDouble *b, LongDouble *result) {
   put(result, add_core(working(a), working(b), false));
@@ -355,10 +358,10 @@ void __FLDS(const LongDouble *a, const LongDouble *b, LongDouble *result) {
 void __FLDM(const LongDouble *a, const LongDouble *b, LongDouble *result) {
   put(result, multiply_core(working(a), working(b)));
 }
-#endif
 void __FLDD(const LongDouble *a, const LongDouble *b, LongDouble *result) {
   put(result, divide_core(working(a), working(b)));
 }
+#endif
 void __FLDAC(const LongDouble *a, LongDouble b, LongDouble *result) {
   put(result, add_core(working(a), working(b), false));
 }

@@ -1,4 +1,4 @@
-// __FLDA, __FLDS and __FLDM on i686: the path of two normal operands whose result is normal,
+// __FLDA, __FLDS, __FLDM and __FLDD on i686: the path of two normal operands whose result is normal,
 // without branches on the data (the operands' signs, the carry of a sum, the top bit of a
 // product vary from call to call). Any other operand or result jumps with the caller's
 // arguments to the portable entry (arithmetic.cpp), which gives the result; nothing is written
@@ -271,6 +271,127 @@ __asm__(R"(
     popl %edi
     popl %ebp
     jmp )" NUMLIB_SYM(numlib_FLDM_portable) R"(
+)");
+
+// Divide: the truncated quotient floor(N 2^64 / D) of the portable code, digit by digit, each
+// digit the exact floor of the partial remainder R 2^32 over D (so the same digits however they
+// are found). The estimate divides R by D's high word d1 (one divl, which also gives the
+// remainder r); R 2^32 - estimate D is then r 2^32 - estimate d0, at most 2D below zero, and each
+// D added back takes one from the estimate: the first without a branch, a second (rare) with one.
+// R's high word equal to d1 (the estimate would not fit) falls back. After the pushes and the
+// slots at 0(%esp) (P - 2, P = ea - eb + 16383), 4 (the sign), 8 (the first digit), 12 (the
+// mask of N >= D): a at 36(%esp), b at 40, result at 44.
+__asm__(R"(
+    .macro NUMLIB_DIGIT
+    movl 4(%edi), %ecx
+    cmpl %ecx, %edx
+    jae 9f
+    divl %ecx
+    movl %eax, %esi
+    movl %edx, %ebx
+    mull (%edi)
+    negl %eax
+    sbbl %edx, %ebx
+    sbbl %ecx, %ecx
+    addl %ecx, %esi
+    movl (%edi), %edx
+    andl %ecx, %edx
+    movl 4(%edi), %ebp
+    andl %ecx, %ebp
+    addl %edx, %eax
+    adcl %ebp, %ebx
+    adcl $0, %ecx
+    jz 1f
+    addl (%edi), %eax
+    adcl 4(%edi), %ebx
+    decl %esi
+1:
+    .endm
+
+    .text
+    .p2align 4
+    .globl )" NUMLIB_SYM(__FLDD) R"(
+)" NUMLIB_SYM(__FLDD) R"(:
+    pushl %ebp
+    pushl %edi
+    pushl %esi
+    pushl %ebx
+    subl $16, %esp
+    movl 36(%esp), %esi
+    movl 40(%esp), %edi
+    movzwl 8(%esi), %eax
+    movzwl 8(%edi), %edx
+    movl %eax, %ecx
+    andl $0x7FFF, %ecx
+    decl %ecx
+    movl %edx, %ebx
+    andl $0x7FFF, %ebx
+    decl %ebx
+    movl %ecx, %ebp
+    orl %ebx, %ebp
+    cmpl $0x7FFD, %ebp
+    ja 9f
+    movl 4(%esi), %ebp
+    testl 4(%edi), %ebp
+    jns 9f
+    xorl %edx, %eax
+    andl $0x8000, %eax
+    movl %eax, 4(%esp)
+    subl %ebx, %ecx
+    addl $16381, %ecx
+    movl %ecx, (%esp)
+    # R = N - D when N >= D (the leading quotient bit), else N
+    movl (%esi), %eax
+    movl 4(%esi), %edx
+    movl %eax, %ecx
+    subl (%edi), %ecx
+    movl %edx, %ecx
+    sbbl 4(%edi), %ecx
+    cmc
+    sbbl %ebx, %ebx
+    movl %ebx, 12(%esp)
+    movl (%edi), %ecx
+    andl %ebx, %ecx
+    movl 4(%edi), %ebp
+    andl %ebx, %ebp
+    subl %ecx, %eax
+    sbbl %ebp, %edx
+    NUMLIB_DIGIT
+    movl %esi, 8(%esp)
+    movl %ebx, %edx
+    NUMLIB_DIGIT
+    # q = first:second digit; with the leading bit, 1:q shifted right once
+    movl 8(%esp), %edx
+    movl 12(%esp), %ecx
+    andl $1, %ecx
+    shrdl %cl, %edx, %esi
+    shrl %cl, %edx
+    movl 12(%esp), %eax
+    andl $0x80000000, %eax
+    orl %eax, %edx
+    movl (%esp), %eax
+    addl %ecx, %eax
+    cmpl $0x7FFD, %eax
+    ja 9f
+    incl %eax
+    orl 4(%esp), %eax
+    movl 44(%esp), %ecx
+    movl %esi, (%ecx)
+    movl %edx, 4(%ecx)
+    movw %ax, 8(%ecx)
+    addl $16, %esp
+    popl %ebx
+    popl %esi
+    popl %edi
+    popl %ebp
+    ret
+9:
+    addl $16, %esp
+    popl %ebx
+    popl %esi
+    popl %edi
+    popl %ebp
+    jmp )" NUMLIB_SYM(numlib_FLDD_portable) R"(
 )");
 
 #endif

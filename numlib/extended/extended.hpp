@@ -61,12 +61,13 @@ void __FLDA(const LongDouble *a, const LongDouble *b, LongDouble *result); // a 
 void __FLDS(const LongDouble *a, const LongDouble *b, LongDouble *result); // a - b
 void __FLDM(const LongDouble *a, const LongDouble *b, LongDouble *result); // a * b
 void __FLDD(const LongDouble *a, const LongDouble *b, LongDouble *result); // a / b
-// The portable bodies of the first three. On i686 the entries above are assembly for normal
-// operands with normal results (arithmetic_i686.cpp) and jump here for everything else;
-// elsewhere they are these bodies. Not exported; the side-by-side test calls them.
+// The portable bodies of the four. On i686 the entries above are assembly for normal operands
+// with normal results (arithmetic_i686.cpp) and jump here for everything else; elsewhere they
+// are these bodies. Not exported; the side-by-side test calls them.
 void numlib_FLDA_portable(const LongDouble *a, const LongDouble *b, LongDouble *result);
 void numlib_FLDS_portable(const LongDouble *a, const LongDouble *b, LongDouble *result);
 void numlib_FLDM_portable(const LongDouble *a, const LongDouble *b, LongDouble *result);
+void numlib_FLDD_portable(const LongDouble *a, const LongDouble *b, LongDouble *result);
 // a + b with b by value: the 12-byte slot on the argument stack, removed by the caller.
 void __FLDAC(const LongDouble *a, LongDouble b, LongDouble *result);
 // 0 equal (also +0 and -0), -1 a < b, 1 a > b, 2 unordered (a NaN or unsupported operand).

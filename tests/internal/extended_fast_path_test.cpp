@@ -1,11 +1,12 @@
-// The address entries __FLDA, __FLDS, __FLDM against their portable bodies, bit for bit, on
-// millions of seeded operand pairs. On i686 (the product under Wine) the entries are the
+// The address entries __FLDA, __FLDS, __FLDM, __FLDD against their portable bodies, bit for
+// bit, on millions of seeded operand pairs. On i686 (the product under Wine) the entries are the
 // assembly path for normal operands, so this is where the two are held side by side; on the host
 // both are the same C++. The operands weigh the edges of the assembly path: exponent gaps 0 to
 // 66 (cancellation, the shift across 32 and 64 bits), sums that carry and round up to the next
-// binade, products at both ends of the exponent range, ties, and every class the path must hand
-// on: zeros, denormals, pseudo-denormals, unnormals, pseudo-infinities, pseudo-NaNs, infinities,
-// NaNs.
+// binade, products and quotients at both ends of the exponent range, dividends just above and
+// below the divisor (a partial remainder whose high word is the divisor's), ties, and every
+// class the path must hand on: zeros, denormals, pseudo-denormals, unnormals, pseudo-infinities,
+// pseudo-NaNs, infinities, NaNs.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -92,12 +93,12 @@ public:
     }
     }
   }
-  // Exponents whose product lies near the ends of the range.
-  LongDouble factor_for(const LongDouble &a) {
+  // Exponents whose product or quotient lies near the ends of the range.
+  LongDouble factor_for(const LongDouble &a, bool quotient) {
     const bool s = rng_() & 1;
     if (below(4) != 0 || a.exponent() == 0 || a.exponent() == 32767) return partner(a);
-    const int target = below(2) ? 16383 + 16383 - 4 + below(9) : 16382 - 70 + below(80);
-    int e = target - a.exponent() + 16383;
+    const int target = below(2) ? 32766 - 4 + below(9) : -4 + below(9);
+    int e = quotient ? a.exponent() - target + 16383 : target - a.exponent() + 16383;
     e = e < 1 ? 1 : e > 32766 ? 32766 : e;
     return LongDouble::make(s, e, significand());
   }
@@ -107,13 +108,15 @@ private:
   std::mt19937_64 rng_;
 };
 
-void check(const char *name, Entry *entry, Entry *portable, bool product, uint64_t seed) {
+enum Kind { kSum, kProduct, kQuotient };
+
+void check(const char *name, Entry *entry, Entry *portable, Kind kind, uint64_t seed) {
   Pairs pairs(seed);
   int failures = 0;
   constexpr int kPairs = 2000000;
   for (int i = 0; i < kPairs && failures < 10; ++i) {
     LongDouble a = pairs.any();
-    LongDouble b = product ? pairs.factor_for(a) : pairs.partner(a);
+    LongDouble b = kind == kSum ? pairs.partner(a) : pairs.factor_for(a, kind == kQuotient);
     if (i & 1) std::swap(a, b);
     LongDouble want{}, got{};
     portable(&a, &b, &want);
@@ -130,10 +133,11 @@ void check(const char *name, Entry *entry, Entry *portable, bool product, uint64
   }
 }
 
-TEST(ExtendedFastPath, AddSubtractMultiplyMatchThePortableBodies) {
-  check("__FLDA", __FLDA, numlib_FLDA_portable, false, 0xFA57A00u);
-  check("__FLDS", __FLDS, numlib_FLDS_portable, false, 0xFA57500u);
-  check("__FLDM", __FLDM, numlib_FLDM_portable, true, 0xFA57300u);
+TEST(ExtendedFastPath, TheEntriesMatchThePortableBodies) {
+  check("__FLDA", __FLDA, numlib_FLDA_portable, kSum, 0xFA57A00u);
+  check("__FLDS", __FLDS, numlib_FLDS_portable, kSum, 0xFA57500u);
+  check("__FLDM", __FLDM, numlib_FLDM_portable, kProduct, 0xFA57300u);
+  check("__FLDD", __FLDD, numlib_FLDD_portable, kQuotient, 0xFA57D00u);
 }
 
 } // namespace
