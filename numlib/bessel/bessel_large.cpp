@@ -22,6 +22,8 @@
 namespace numlib::bessel {
 namespace {
 
+using numlib::square_root; // beside the double-length one below
+
 // ---- Double-length arithmetic: hi + lo, |lo| at most half a unit of hi. ----
 
 struct DD {
@@ -74,16 +76,16 @@ DD mul(DD a, T b) {
   return quick_sum(p.hi, p.lo + a.lo * b);
 }
 DD quotient(DD a, DD b) {
-  T q1 = div(a.hi, b.hi);
+  T q1 = divide(a.hi, b.hi);
   DD r = sub(a, mul(b, q1));
-  T q2 = div(r.hi, b.hi);
+  T q2 = divide(r.hi, b.hi);
   r = sub(r, mul(b, q2));
-  return add(quick_sum(q1, q2), dd(div(r.hi, b.hi)));
+  return add(quick_sum(q1, q2), dd(divide(r.hi, b.hi)));
 }
 DD square_root(DD a) {
-  T s = sqrt_(a.hi);
+  T s = square_root(a.hi);
   DD e = sub(a, two_prod(s, s));
-  return quick_sum(s, div(e.hi, T(2.0) * s));
+  return quick_sum(s, divide(e.hi, T(2.0) * s));
 }
 
 // 1/(2k+1), k = 0..35, as pairs: the series of atan and atanh.
@@ -166,8 +168,8 @@ DD series(DD y, const double (*c)[2], int from, int to) {
 DD atan_dd(DD u) {
   bool inverted = u.hi > T(1.0);
   if (inverted) u = quotient(dd(T(1.0)), u);
-  unsigned j = truncate(u.hi * T(16.0) + T(0.5));
-  T c = real(j) * T(0.0625);
+  unsigned j = truncated(u.hi * T(16.0) + T(0.5));
+  T c = from_unsigned(j) * T(0.0625);
   DD v = quotient(sub(u, dd(c)), add(dd(T(1.0)), mul(u, c)));
   DD r = add(DD{kAtanSixteenths[j][0], kAtanSixteenths[j][1]}, mul(v, series(neg(mul(v, v)), kInvOdd, 0, 11)));
   return inverted ? sub(kPio2, r) : r;
@@ -212,9 +214,9 @@ struct Debye {
 Debye debye(T p, bool above) {
   T p2 = p * p;
   T sg = T(above ? 1.0 : -1.0);
-  T u1 = div(p * (T(3.0) + sg * T(5.0) * p2), T(24.0));
-  T u2 = div(p2 * (T(81.0) + sg * p2 * (T(462.0) + sg * T(385.0) * p2)), T(1152.0));
-  T u3 = div(p2 * p * (T(30375.0) + sg * p2 * (T(369603.0) + sg * p2 * (T(765765.0) + sg * T(425425.0) * p2))),
+  T u1 = divide(p * (T(3.0) + sg * T(5.0) * p2), T(24.0));
+  T u2 = divide(p2 * (T(81.0) + sg * p2 * (T(462.0) + sg * T(385.0) * p2)), T(1152.0));
+  T u3 = divide(p2 * p * (T(30375.0) + sg * p2 * (T(369603.0) + sg * p2 * (T(765765.0) + sg * T(425425.0) * p2))),
              T(414720.0));
   return {u1, u2, u3};
 }
@@ -253,16 +255,16 @@ struct Factors {
 };
 Factors factors(T nu, T p, T theta, bool above) {
   Debye u = debye(p, above);
-  T w = div(nu, T(1.5) * theta); // zeta^(-3/2) in magnitude
-  T inv_nu2 = div(T(1.0), nu * nu);
+  T w = divide(nu, T(1.5) * theta); // zeta^(-3/2) in magnitude
+  T inv_nu2 = divide(T(1.0), nu * nu);
   if (!above) {
     T a1 = u.u2 + w * (T(kMu1) * u.u1 + T(kMu2) * w);
     T b1 = u.u3 + w * (T(kLambda1) * u.u2 + w * (T(kLambda2) * u.u1 + T(kLambda3) * w));
-    return {T(1.0) + a1 * inv_nu2, div(-((u.u1 + T(kLambda1) * w) + b1 * inv_nu2), nu)};
+    return {T(1.0) + a1 * inv_nu2, divide(-((u.u1 + T(kLambda1) * w) + b1 * inv_nu2), nu)};
   }
   T a1 = w * (T(kMu1) * u.u1 - T(kMu2) * w) - u.u2;
   T b1 = u.u3 - w * (T(kLambda1) * u.u2 - w * (T(kLambda2) * u.u1 - T(kLambda3) * w));
-  return {T(1.0) + a1 * inv_nu2, div((u.u1 - T(kLambda1) * w) - b1 * inv_nu2, nu)};
+  return {T(1.0) + a1 * inv_nu2, divide((u.u1 - T(kLambda1) * w) - b1 * inv_nu2, nu)};
 }
 
 // Below the order: Theta = n (atanh(s) - s) = n s^3 (1/3 + s^2/5 + ...), s^2 = (1 - z)(1 + z).
@@ -271,26 +273,26 @@ struct Expansion {
   T j, y;
 };
 Expansion expansion(unsigned n, T x, bool second) {
-  T nu = real(n);
+  T nu = from_unsigned(n);
   if (!(x > nu)) {
     DD z = quotient(dd(x), dd(nu));
     DD s2 = mul(sub(dd(T(1.0)), z), add(dd(T(1.0)), z));
     DD s = square_root(s2);
     DD theta = mul(mul(mul(s, s2), series(s2, kInvOdd, 1, 35)), nu);
     T big = nu * s.hi; // sqrt(n^2 - x^2)
-    Factors f = factors(nu, div(T(1.0), s.hi), theta.hi, false);
-    T t = div(T(1.0), theta.hi), t2 = t * t;
+    Factors f = factors(nu, divide(T(1.0), s.hi), theta.hi, false);
+    T t = divide(T(1.0), theta.hi), t2 = t * t;
     T ue = poly(t2, kUEven, 17), uo = t * poly(t2, kUOdd, 17);
     T ve = poly(t2, kVEven, 17), vo = t * poly(t2, kVOdd, 17);
     T half = theta.hi * T(0.5);
     if (!second) {
       T e = IF_DEXP(raw(-half));
       T sum = f.a * (ue - uo) - f.b * (ve - vo);
-      return {((e * sqrt_(div(T(kOneOverTwoPi), big)) * sum) * (T(1.0) - theta.lo)) * e, T(0.0)};
+      return {((e * square_root(divide(T(kOneOverTwoPi), big)) * sum) * (T(1.0) - theta.lo)) * e, T(0.0)};
     }
     T e = IF_DEXP(raw(half));
     T sum = f.a * (ue + uo) + f.b * (ve + vo);
-    return {T(0.0), -(((e * sqrt_(div(T(4.0) * T(kOneOverTwoPi), big)) * sum) * (T(1.0) + theta.lo)) * e)};
+    return {T(0.0), -(((e * square_root(divide(T(4.0) * T(kOneOverTwoPi), big)) * sum) * (T(1.0) + theta.lo)) * e)};
   }
   DD w = quotient(dd(nu), dd(x));
   DD root = square_root(mul(sub(dd(T(1.0)), w), add(dd(T(1.0)), w))); // S / x
@@ -323,12 +325,12 @@ Expansion expansion(unsigned n, T x, bool second) {
   }
   default: break;
   }
-  Factors f = factors(nu, div(w.hi, root.hi), theta, true);
-  T t = div(T(1.0), theta), t2 = -(t * t);
+  Factors f = factors(nu, divide(w.hi, root.hi), theta, true);
+  T t = divide(T(1.0), theta), t2 = -(t * t);
   T p = poly(t2, kUEven, 17), qq = t * poly(t2, kUOdd, 17);
   T pd = poly(t2, kVEven, 17), qd = t * poly(t2, kVOdd, 17);
   T ff = f.a * p - f.b * qd, gg = f.a * qq + f.b * pd;
-  T front = sqrt_(div(T(4.0) * T(kOneOverTwoPi), big.hi));
+  T front = square_root(divide(T(4.0) * T(kOneOverTwoPi), big.hi));
   if (!second) return {front * (c * ff + s * gg), T(0.0)};
   return {T(0.0), front * (s * ff - c * gg)};
 }
@@ -339,24 +341,24 @@ constexpr double kThetaMin = 22.0;
 // Theta of order m at x, to a fraction of a percent (the series to s^9), or a large value where
 // s^2 or s'^2 passes 1/4 (there Theta > 0.036 m, over 700).
 T theta_estimate(unsigned m, T x) {
-  T mu = real(m);
+  T mu = from_unsigned(m);
   bool above = x > mu;
   T d = above ? x - mu : mu - x;
-  T s2 = div(d * (x + mu), mu * mu);
+  T s2 = divide(d * (x + mu), mu * mu);
   if (!(s2 < T(0.25))) return T(1e9);
   T sg = T(above ? -1.0 : 1.0);
   T h = T(kInvOdd[1][0]) + sg * s2 * (T(kInvOdd[2][0]) + sg * s2 * (T(kInvOdd[3][0]) + sg * s2 * T(kInvOdd[4][0])));
-  return mu * sqrt_(s2) * s2 * h;
+  return mu * square_root(s2) * s2 * h;
 }
 
 // trunc(v) for 0 <= v < 2^32.
 unsigned truncate_order(T v) {
-  if (v < T(0x1p31)) return truncate(v);
-  return truncate(v - T(0x1p31)) + 0x80000000u;
+  if (v < T(0x1p31)) return truncated(v);
+  return truncated(v - T(0x1p31)) + 0x80000000u;
 }
 
 // 8.6 x^(1/3) + 2: beyond this distance from x an order has Theta >= 22 (8.17 x^(1/3) to first order).
-T reach(T x) { return T(8.6) * IF_DEXP(raw(div(IF_DLOG(raw(x)), T(3.0)))) + T(2.0); }
+T reach(T x) { return T(8.6) * IF_DEXP(raw(divide(IF_DLOG(raw(x)), T(3.0)))) + T(2.0); }
 
 } // namespace
 
@@ -368,7 +370,7 @@ T jn_large(unsigned n, T x) {
   while (theta_estimate(m, x) < T(kThetaMin)) m += 16;
   T bjp = expansion(m + 1, x, false).j, bj = expansion(m, x, false).j;
   for (unsigned j = m; j > n; --j) {
-    T bjm = div(real(j) * T(2.0), x) * bj - bjp; // not j (2/x): its rounding would shift x for every step alike
+    T bjm = divide(from_unsigned(j) * T(2.0), x) * bj - bjp; // not j (2/x): its rounding would shift x for every step alike
     bjp = bj;
     bj = bjm;
   }
@@ -384,7 +386,7 @@ T yn_large(unsigned n, T x) {
   while (theta_estimate(m + 1, x) < T(kThetaMin)) m -= 16;
   T bym = expansion(m, x, true).y, by = expansion(m + 1, x, true).y;
   for (unsigned j = m + 1; j < n; ++j) {
-    T byp = div(real(j) * T(2.0), x) * by - bym;
+    T byp = divide(from_unsigned(j) * T(2.0), x) * by - bym;
     bym = by;
     by = byp;
   }

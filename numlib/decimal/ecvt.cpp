@@ -2,7 +2,7 @@
 // forms and the in-place single-precision entries.
 #include "numlib/config/build.hpp"
 #include "numlib/decimal/decimal.hpp"
-#include "numlib/decimal/ext_ops.hpp"
+#include "numlib/extended/extended_real.hpp"
 #include "numlib/frame/calls_arith.hpp"
 #include "numlib/frame/companion.hpp"
 
@@ -16,7 +16,7 @@ constexpr int kGcvtBuffer = 64;
 
 // ecvt: significant digits in the general layout without point; fcvt: fraction digits.
 char *cvt_worker(double value, int ndigits, int *decpt, int *sign, char form, char *buffer) {
-  LongDouble x = ext::widen(value);
+  LongDouble x = numlib::rounded<LongDouble>(numlib::extended_of(value));
   CvtRequest rq{};
   rq.precision = ndigits;
   if (form == 'F') {
@@ -87,7 +87,7 @@ char *fcvt(double value, int ndigits, int *decpt, int *sign) {
 }
 
 char *gcvt(double value, int ndigits, char *buffer) {
-  LongDouble x = ext::widen(value);
+  LongDouble x = numlib::rounded<LongDouble>(numlib::extended_of(value));
   CvtRequest rq{};
   rq.precision = ndigits;
   rq.scale = 1;

@@ -2,7 +2,7 @@
 // and g conversions, __cnvs2d and __cnvd2f for scanned values, and the two getters.
 #include "numlib/config/build.hpp"
 #include "numlib/decimal/decimal.hpp"
-#include "numlib/decimal/ext_ops.hpp"
+#include "numlib/extended/extended_real.hpp"
 #include "numlib/frame/bits.hpp"
 #include "numlib/frame/calls_arith.hpp"
 
@@ -122,7 +122,7 @@ char *_EFG_Format(char *buffer, char **args, FormatSpec *spec) {
   double value;
   __builtin_memcpy(&value, *args, sizeof value);
   *args += sizeof value;
-  LongDouble x = ext::widen(value);
+  LongDouble x = numlib::rounded<LongDouble>(numlib::extended_of(value));
   if (precision == -1) precision = 6;
   rq.precision = precision;
   rq.expWidth = 0;
