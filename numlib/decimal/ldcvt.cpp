@@ -274,9 +274,7 @@ int32_t split_chunk(LongDouble &x) {
 } // namespace
 } // namespace numlib::decimal
 
-using namespace numlib::decimal;
-
-extern "C" {
+namespace numlib::decimal {
 
 // Method: bring |value| below 10^8 by a power of ten 10^E chosen from its binary exponent
 // (log10 2 ~ 30103/100000, E a multiple of four), take 8-digit chunks by truncation and
@@ -284,13 +282,13 @@ extern "C" {
 // it out. The digit string is a truncation of the scaled value, so at most 16 significant
 // digits are kept by default (21, or 31, with the wider options). NaN and infinity write
 // "nan" and "inf" with the sign in the record; zeros and denormals print as zero, sign 0.
-void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
+// The value arrives by value, so that its fields travel in registers: a copy read whole from
+// a record its writer stored in parts waits for those stores to reach the cache.
+[[gnu::always_inline]] inline void convert(LongDouble x, CvtRequest &rq, char *output) {
   numlib::ExtendedPrecision pc;
-  CvtRequest &rq = *request;
   const int flags = rq.flags & 0xFF;
-  rq.sign = value->negative() ? -1 : 0;
+  rq.sign = x.negative() ? -1 : 0;
   rq.point = rq.headLen = rq.headZeros = rq.tailLen = rq.tailZeros = 0;
-  LongDouble x = *value;
   x.se = uint16_t(x.se & 0x7FFF);
   x.pad = 0;
 
@@ -419,5 +417,29 @@ void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
   else
     exponent_writer(d, count, D, rq, flags, output, rq);
 }
+
+// A normal double widens to the extended value of the same sign with the significand shifted up
+// to bit 63 and the integer bit set, its exponent rebiased: what __iFDLD and the coprocessor's
+// load give, built in registers. Zeros, denormals, infinities and NaNs take the flavour's
+// widening, with its reports.
+void convert_double(double value, CvtRequest &rq, char *output) {
+  uint64_t b;
+  __builtin_memcpy(&b, &value, sizeof b);
+  const uint32_t field = uint32_t(b >> 52) & 0x7FF;
+  if (field != 0 && field != 0x7FF) {
+    convert(LongDouble::make((b >> 63) != 0, int(field) + (LongDouble::bias - 1023), (b << 11) | LongDouble::integer_bit),
+            rq, output);
+  } else {
+    convert(numlib::rounded<LongDouble>(numlib::extended_of(value)), rq, output);
+  }
+}
+
+} // namespace numlib::decimal
+
+using namespace numlib::decimal;
+
+extern "C" {
+
+void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) { convert(*value, *request, output); }
 
 } // extern "C"
