@@ -22,6 +22,8 @@
 namespace numlib::bessel {
 namespace {
 
+using numlib::square_root; // beside the double-length one below
+
 // ---- Double-length arithmetic: hi + lo, |lo| at most half a unit of hi. ----
 
 struct DD {
@@ -74,17 +76,17 @@ DD mul(DD a, T b) {
   return quick_sum(p.hi, p.lo + a.lo * b);
 }
 DD quotient(DD a, DD b) {
-  T q1 = div(a.hi, b.hi);
+  T q1 = divide(a.hi, b.hi);
   DD r = sub(a, mul(b, q1));
-  T q2 = div(r.hi, b.hi);
+  T q2 = divide(r.hi, b.hi);
   r = sub(r, mul(b, q2));
-  return add(quick_sum(q1, q2), dd(div(r.hi, b.hi)));
+  return add(quick_sum(q1, q2), dd(divide(r.hi, b.hi)));
 }
 DD square_root(DD a) {
   if (!(a.hi > T(0.0))) return dd(T(0.0));
-  T s = sqrt_(a.hi);
+  T s = square_root(a.hi);
   DD e = sub(a, two_prod(s, s));
-  return quick_sum(s, div(e.hi, T(2.0) * s));
+  return quick_sum(s, divide(e.hi, T(2.0) * s));
 }
 
 // 1/(2k+1), k = 0..35, as pairs: the series of atan and atanh.
@@ -167,8 +169,8 @@ DD series(DD y, const double (*c)[2], int from, int to) {
 DD atan_dd(DD u) {
   bool inverted = u.hi > T(1.0);
   if (inverted) u = quotient(dd(T(1.0)), u);
-  unsigned j = truncate(u.hi * T(16.0) + T(0.5));
-  T c = real(j) * T(0.0625);
+  unsigned j = truncated(u.hi * T(16.0) + T(0.5));
+  T c = from_unsigned(j) * T(0.0625);
   DD v = quotient(sub(u, dd(c)), add(dd(T(1.0)), mul(u, c)));
   DD r = add(DD{kAtanSixteenths[j][0], kAtanSixteenths[j][1]}, mul(v, series(neg(mul(v, v)), kInvOdd, 0, 11)));
   return inverted ? sub(kPio2, r) : r;
@@ -214,7 +216,7 @@ T power_of_two(int e) { return T(numlib::bits::make(false, unsigned(1023 + e), u
 T times_exp(T v, DD theta, bool grow) {
   T k = round_int(theta.hi * T(kInvLn2));
   T r = sub(theta, mul(kLn2, k)).hi;
-  int e = int(truncate(k)), half = e / 2;
+  int e = int(truncated(k)), half = e / 2;
   T scaled = v * IF_DEXP(raw(grow ? r : -r));
   if (!grow) e = -e, half = -half;
   return (scaled * power_of_two(half)) * power_of_two(e - half);
@@ -228,9 +230,9 @@ struct Debye {
 Debye debye(T p, bool above) {
   T p2 = p * p;
   T sg = T(above ? 1.0 : -1.0);
-  T u1 = div(p * (T(3.0) + sg * T(5.0) * p2), T(24.0));
-  T u2 = div(p2 * (T(81.0) + sg * p2 * (T(462.0) + sg * T(385.0) * p2)), T(1152.0));
-  T u3 = div(p2 * p * (T(30375.0) + sg * p2 * (T(369603.0) + sg * p2 * (T(765765.0) + sg * T(425425.0) * p2))),
+  T u1 = divide(p * (T(3.0) + sg * T(5.0) * p2), T(24.0));
+  T u2 = divide(p2 * (T(81.0) + sg * p2 * (T(462.0) + sg * T(385.0) * p2)), T(1152.0));
+  T u3 = divide(p2 * p * (T(30375.0) + sg * p2 * (T(369603.0) + sg * p2 * (T(765765.0) + sg * T(425425.0) * p2))),
              T(414720.0));
   return {u1, u2, u3};
 }
@@ -269,16 +271,16 @@ struct Factors {
 };
 Factors factors(T nu, T p, T theta, bool above) {
   Debye u = debye(p, above);
-  T w = div(nu, T(1.5) * theta); // zeta^(-3/2) in magnitude
-  T inv_nu2 = div(T(1.0), nu * nu);
+  T w = divide(nu, T(1.5) * theta); // zeta^(-3/2) in magnitude
+  T inv_nu2 = divide(T(1.0), nu * nu);
   if (!above) {
     T a1 = u.u2 + w * (T(kMu1) * u.u1 + T(kMu2) * w);
     T b1 = u.u3 + w * (T(kLambda1) * u.u2 + w * (T(kLambda2) * u.u1 + T(kLambda3) * w));
-    return {T(1.0) + a1 * inv_nu2, div(-((u.u1 + T(kLambda1) * w) + b1 * inv_nu2), nu)};
+    return {T(1.0) + a1 * inv_nu2, divide(-((u.u1 + T(kLambda1) * w) + b1 * inv_nu2), nu)};
   }
   T a1 = w * (T(kMu1) * u.u1 - T(kMu2) * w) - u.u2;
   T b1 = u.u3 - w * (T(kLambda1) * u.u2 - w * (T(kLambda2) * u.u1 - T(kLambda3) * w));
-  return {T(1.0) + a1 * inv_nu2, div((u.u1 - T(kLambda1) * w) - b1 * inv_nu2, nu)};
+  return {T(1.0) + a1 * inv_nu2, divide((u.u1 - T(kLambda1) * w) - b1 * inv_nu2, nu)};
 }
 
 // Below the order: Theta = n (atanh(s) - s) = n s^3 (1/3 + s^2/5 + ...), s^2 = (1 - z)(1 + z).
@@ -287,23 +289,23 @@ struct Expansion {
   T j, y;
 };
 Expansion expansion(unsigned n, T x, bool second) {
-  T nu = real(n);
+  T nu = from_unsigned(n);
   if (!(x > nu)) {
     DD z = quotient(dd(x), dd(nu));
     DD s2 = mul(sub(dd(T(1.0)), z), add(dd(T(1.0)), z));
     DD s = square_root(s2);
     DD theta = mul(mul(mul(s, s2), series(s2, kInvOdd, 1, 35)), nu);
     T big = nu * s.hi; // sqrt(n^2 - x^2)
-    Factors f = factors(nu, div(T(1.0), s.hi), theta.hi, false);
-    T t = div(T(1.0), theta.hi), t2 = t * t;
+    Factors f = factors(nu, divide(T(1.0), s.hi), theta.hi, false);
+    T t = divide(T(1.0), theta.hi), t2 = t * t;
     T ue = poly(t2, kUEven, 17), uo = t * poly(t2, kUOdd, 17);
     T ve = poly(t2, kVEven, 17), vo = t * poly(t2, kVOdd, 17);
     if (!second) {
       T sum = f.a * (ue - uo) - f.b * (ve - vo);
-      return {times_exp(sqrt_(div(T(kOneOverTwoPi), big)) * sum, theta, false), T(0.0)};
+      return {times_exp(square_root(divide(T(kOneOverTwoPi), big)) * sum, theta, false), T(0.0)};
     }
     T sum = f.a * (ue + uo) + f.b * (ve + vo);
-    return {T(0.0), -times_exp(sqrt_(div(T(4.0) * T(kOneOverTwoPi), big)) * sum, theta, true)};
+    return {T(0.0), -times_exp(square_root(divide(T(4.0) * T(kOneOverTwoPi), big)) * sum, theta, true)};
   }
   DD w = quotient(dd(nu), dd(x));
   DD root = square_root(mul(sub(dd(T(1.0)), w), add(dd(T(1.0)), w))); // S / x
@@ -336,12 +338,12 @@ Expansion expansion(unsigned n, T x, bool second) {
   }
   default: break;
   }
-  Factors f = factors(nu, div(w.hi, root.hi), theta, true);
-  T t = div(T(1.0), theta), t2 = -(t * t);
+  Factors f = factors(nu, divide(w.hi, root.hi), theta, true);
+  T t = divide(T(1.0), theta), t2 = -(t * t);
   T p = poly(t2, kUEven, 17), qq = t * poly(t2, kUOdd, 17);
   T pd = poly(t2, kVEven, 17), qd = t * poly(t2, kVOdd, 17);
   T ff = f.a * p - f.b * qd, gg = f.a * qq + f.b * pd;
-  T front = sqrt_(div(T(4.0) * T(kOneOverTwoPi), big.hi));
+  T front = square_root(divide(T(4.0) * T(kOneOverTwoPi), big.hi));
   if (!second) return {front * (c * ff + s * gg), T(0.0)};
   return {T(0.0), front * (s * ff - c * gg)};
 }
@@ -352,14 +354,14 @@ constexpr double kThetaMin = 22.0;
 // Theta of order n at x, to a fraction of a percent (the series to s^9), or a large value where
 // s^2 or s'^2 passes 1/4 (there Theta > 0.036 n, over 700).
 T theta_estimate(unsigned n, T x) {
-  T nu = real(n);
+  T nu = from_unsigned(n);
   bool above = x > nu;
   T d = above ? x - nu : nu - x;
-  T s2 = div(d * (x + nu), nu * nu);
+  T s2 = divide(d * (x + nu), nu * nu);
   if (!(s2 < T(0.25))) return T(0x1p30);
   T sg = T(above ? -1.0 : 1.0);
   T h = T(kInvOdd[1][0]) + sg * s2 * (T(kInvOdd[2][0]) + sg * s2 * (T(kInvOdd[3][0]) + sg * s2 * T(kInvOdd[4][0])));
-  return nu * sqrt_(s2) * s2 * h;
+  return nu * square_root(s2) * s2 * h;
 }
 
 // Ai, Ai', Bi, Bi' at -10 .. 10, as pairs: the centres of the Taylor series below.
@@ -409,18 +411,18 @@ struct Airy {
 Airy airy_near(const double *at, T c, T h) {
   T h2 = h * h;
   T q1 = at[2], q2 = T(0.5) * (c * at[0]) * h; // a1, a2 h
-  T q3 = div(h2 * (c * q1 + T(at[0])), T(6.0));
+  T q3 = divide(h2 * (c * q1 + T(at[0])), T(6.0));
   T sum = (q1 + q2) + q3, dsum = (T(2.0) * q2) + T(3.0) * q3;
   T qa = q2, qb = q3; // q(k-1), q(k)
   T qm = q1;          // q(k-2)
   for (unsigned k = 3; k < 28; ++k) {
     // q(k+1) = h^2 (c q(k-1) + h q(k-2)) / (k (k+1))
-    T next = div(h2 * (c * qa + h * qm), real(k * (k + 1)));
+    T next = divide(h2 * (c * qa + h * qm), from_unsigned(k * (k + 1)));
     qm = qa;
     qa = qb;
     qb = next;
     sum += next;
-    dsum += real(k + 1) * next;
+    dsum += from_unsigned(k + 1) * next;
   }
   return {T(at[0]) + (T(at[1]) + h * sum), T(at[2]) + (T(at[3]) + dsum)};
 }
@@ -430,7 +432,7 @@ Airy airy_near(const double *at, T c, T h) {
 // a = 1 + A1(zeta)/n^2, b' = B0(zeta) + B1(zeta)/n^2, zeta = X / n^(2/3). With Theta = n s^3 H,
 // H = (atanh s - s)/s^3 or (s' - atan s')/s'^3: X = ((3/2) Theta)^(2/3), phi = sqrt 2 ((3/2) H)^(1/6).
 Expansion turning(unsigned n, T x, bool second) {
-  T nu = real(n);
+  T nu = from_unsigned(n);
   bool above = x > nu;
   DD z = quotient(dd(x), dd(nu));
   DD s2 = above ? mul(sub(z, dd(T(1.0))), add(z, dd(T(1.0)))) : mul(sub(dd(T(1.0)), z), add(dd(T(1.0)), z));
@@ -440,23 +442,23 @@ Expansion turning(unsigned n, T x, bool second) {
   // X^3 = t^2, from exp and log and one Newton step in double length.
   DD xa = dd(T(0.0));
   if (t.hi > T(0.0)) {
-    T x0 = IF_DEXP(raw(div(T(2.0) * IF_DLOG(raw(t.hi)), T(3.0))));
+    T x0 = IF_DEXP(raw(divide(T(2.0) * IF_DLOG(raw(t.hi)), T(3.0))));
     DD r = sub(mul(mul(dd(x0), x0), x0), mul(t, t));
-    xa = sub(dd(x0), dd(div(r.hi, T(3.0) * x0 * x0)));
+    xa = sub(dd(x0), dd(divide(r.hi, T(3.0) * x0 * x0)));
     xa = quick_sum(xa.hi, xa.lo);
   }
   if (above) xa = neg(xa);
-  T cube_root = IF_DEXP(raw(div(IF_DLOG(raw(nu)), T(3.0)))); // n^(1/3)
-  T zeta = div(xa.hi, cube_root * cube_root);
-  T phi = T(kSqrt2) * IF_DEXP(raw(div(IF_DLOG(raw(c3.hi)), T(6.0))));
-  T inv_nu2 = div(T(1.0), nu * nu);
+  T cube_root = IF_DEXP(raw(divide(IF_DLOG(raw(nu)), T(3.0)))); // n^(1/3)
+  T zeta = divide(xa.hi, cube_root * cube_root);
+  T phi = T(kSqrt2) * IF_DEXP(raw(divide(IF_DLOG(raw(c3.hi)), T(6.0))));
+  T inv_nu2 = divide(T(1.0), nu * nu);
   T a = T(1.0) + poly(zeta, kA1, 9) * inv_nu2;
-  T b = div(poly(zeta, kB0, 9) + poly(zeta, kB1, 9) * inv_nu2, nu * cube_root); // b' / n^(4/3)
+  T b = divide(poly(zeta, kB0, 9) + poly(zeta, kB1, 9) * inv_nu2, nu * cube_root); // b' / n^(4/3)
   T c = round_int(xa.hi);
   T hh = (xa.hi - c) + xa.lo;
-  unsigned row = truncate(c + T(10.0));
+  unsigned row = truncated(c + T(10.0));
   Airy f = airy_near(kAiry[row] + (second ? 4 : 0), c, hh);
-  T value = div(phi * (a * f.y + b * f.dy), cube_root);
+  T value = divide(phi * (a * f.y + b * f.dy), cube_root);
   if (!second) return {value, T(0.0)};
   return {T(0.0), -value};
 }

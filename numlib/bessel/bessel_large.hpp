@@ -1,7 +1,7 @@
 // Bessel functions of a large integer order without the recurrence's n steps (bessel_large.cpp).
 #pragma once
 
-#include "numlib/bessel/bessel_arith.hpp"
+#include "numlib/bessel/bessel.hpp"
 
 namespace numlib::bessel {
 

@@ -1,7 +1,8 @@
 // __LDcvt: an extended value to decimal digits for every output conversion of the library.
 #include "numlib/config/build.hpp"
 #include "numlib/decimal/decimal.hpp"
-#include "numlib/decimal/ext_ops.hpp"
+#include "numlib/decimal/pow10.hpp"
+#include "numlib/extended/extended_real.hpp"
 #include "numlib/frame/wide_int.hpp"
 #include "numlib/frame/x87.hpp"
 
@@ -54,42 +55,23 @@ void emit8(char *out, uint32_t k) {
 
 enum class Rounding { nearest, down, up }; // of a positive product; toward zero is down
 
-// f * 10^8 rounded to 64 significant bits (f below 2^63), as 96 bits: hi above lo.
-struct U96 {
-  uint64_t lo;
-  uint32_t hi;
-};
-U96 times_1e8_rounded(uint64_t f, Rounding rounding, bool &inexact) {
-  constexpr uint32_t kTen8Int = 100000000u;
-  const uint64_t p0 = wide::mul_32x32(uint32_t(f), kTen8Int), p1 = wide::mul_32x32(uint32_t(f >> 32), kTen8Int);
-  const uint64_t lo = p0 + (p1 << 32);
-  uint32_t hi = uint32_t(p1 >> 32) + (lo < p0);
-  if (hi == 0) return {lo, 0}; // 64 bits or fewer: exact
-  const int drop = 32 - __builtin_clz(hi); // 1 to 27 bits below the 64 kept
-  const uint64_t dropped = lo & ((uint64_t(1) << drop) - 1);
-  if (dropped == 0) return {lo, hi};
-  inexact = true;
-  uint64_t q = (lo >> drop) | (uint64_t(hi) << (64 - drop));
-  const uint64_t half = uint64_t(1) << (drop - 1);
-  bool up = rounding == Rounding::up || (rounding == Rounding::nearest && (dropped > half || (dropped == half && (q & 1))));
-  if (!up) return {q << drop, uint32_t(q >> (64 - drop))};
-  if (++q == 0) return {0, uint32_t(1) << drop}; // carried to 2^64: 2^(64 + drop)
-  return {q << drop, uint32_t(q >> (64 - drop))};
-}
-
 // The chunk loop (see __LDcvt) on x in integers, for budget T; the first chunk is x's quotient by
 // 10^8 when `split`. Writes the chunks at out and returns their digit count, or -1 (nothing
-// written) where x is not a normal value of the range above.
+// written) where x is not a normal value of the range above. The fraction is kept as 64 bits
+// below the point, F: then F * 10^8 has the next chunk above bit 64 and the new fraction below,
+// and a product with a chunk of d bits (d from 1 to 27) keeps its 64 significant bits from bit
+// d up, so the rounding works on the low word's bits below d (no bit of F * 10^8 below
+// 2^(64 - sh) is set, so a rounding there finds nothing, as in the format).
 int64_t exact_chunks(const LongDouble &x, bool split, int64_t T, char *out, Rounding rounding, bool &inexact) {
   const uint64_t S = x.significand();
   const int sh = 16446 - x.exponent();
   if ((S >> 63) == 0 || sh < (split ? 10 : 33) || sh > (split ? 37 : 63)) return -1;
-  uint64_t f = S & ((uint64_t(1) << sh) - 1);
+  uint64_t F = S << (64 - sh);
   uint32_t I, chunk = 0;
   if (split) {
     // S >> sh is below 2^54, so its quotient by 10^8 fits 32 bits: one narrowing division.
     chunk = wide::div_64by32(S >> sh, 100000000u, I);
-    if (I != 0 || f != 0) inexact = true;
+    if (I != 0 || F != 0) inexact = true;
   } else {
     I = uint32_t(S >> sh);
   }
@@ -98,13 +80,31 @@ int64_t exact_chunks(const LongDouble &x, bool split, int64_t T, char *out, Roun
   while (T > 0 && n < kMaxDigits) {
     T -= 8;
     if (!pending) {
-      if (I == 0 && f == 0) break;
+      if (I == 0 && F == 0) break;
       chunk = I;
-      if (f != 0) inexact = true;
+      if (F != 0) inexact = true;
       if (T > 0) {
-        const U96 m = times_1e8_rounded(f, rounding, inexact);
-        I = uint32_t((m.lo >> sh) | (uint64_t(m.hi) << (64 - sh)));
-        f = m.lo & ((uint64_t(1) << sh) - 1);
+        const uint64_t p0 = wide::mul_32x32(uint32_t(F), 100000000u), p1 = wide::mul_32x32(uint32_t(F >> 32), 100000000u);
+        uint64_t low = p0 + (p1 << 32);
+        uint32_t high = uint32_t(p1 >> 32) + (low < p0);
+        if (high != 0) {
+          const int d = 32 - __builtin_clz(high);
+          const uint32_t mask = (uint32_t(1) << d) - 1, dropped = uint32_t(low) & mask;
+          if (dropped != 0) {
+            inexact = true;
+            const uint32_t half = uint32_t(1) << (d - 1);
+            const bool up = rounding == Rounding::up ||
+                            (rounding == Rounding::nearest &&
+                             (dropped > half || (dropped == half && ((uint32_t(low) >> d) & 1))));
+            low &= ~uint64_t(mask);
+            if (up) {
+              low += uint64_t(1) << d;
+              if (low == 0) ++high; // the kept bits were all ones
+            }
+          }
+        }
+        I = high;
+        F = low;
       }
     }
     emit8(out + n, chunk);
@@ -116,16 +116,15 @@ int64_t exact_chunks(const LongDouble &x, bool split, int64_t T, char *out, Roun
 
 // The rounding of the flavour's multiplication.
 Rounding product_rounding() {
-#if defined(NUMLIB_COPROCESSOR_BUILD)
-  switch (x87::control_word() & x87::RC_MASK) {
-  case x87::RC_UP: return Rounding::up;
-  case x87::RC_DOWN:
-  case x87::RC_CHOP: return Rounding::down;
-  default: return Rounding::nearest;
+  if constexpr (build::coprocessor) {
+    switch (x87::control_word() & x87::RC_MASK) {
+    case x87::RC_UP: return Rounding::up;
+    case x87::RC_DOWN:
+    case x87::RC_CHOP: return Rounding::down;
+    default: return Rounding::nearest;
+    }
   }
-#else
   return Rounding::nearest;
-#endif
 }
 
 struct Out {
@@ -254,12 +253,27 @@ void exponent_writer(const char *d, int64_t n, int64_t D, const CvtRequest &rq, 
   output[o.n] = 0;
 }
 
+// The first chunk of a value from 10^8 to 10^16: K = trunc(x / 10^8) and x - K * 10^8 (exact).
+// The coprocessor's quotient rounds, so a K one too large is taken back on the remainder; the
+// calls builds' division truncates.
+int32_t split_chunk(LongDouble &x) {
+  ExtendedReal v = loaded(x), t = loaded(kTen8);
+  int32_t k = trunc_int(divide(v, t));
+  ExtendedReal r = v - from_int<LongDouble>(k) * t;
+  if constexpr (build::coprocessor) {
+    if (r < from_int<LongDouble>(0)) {
+      --k;
+      r = r + t;
+    }
+  }
+  x = rounded<LongDouble>(r);
+  return k;
+}
+
 } // namespace
 } // namespace numlib::decimal
 
-using namespace numlib::decimal;
-
-extern "C" {
+namespace numlib::decimal {
 
 // Method: bring |value| below 10^8 by a power of ten 10^E chosen from its binary exponent
 // (log10 2 ~ 30103/100000, E a multiple of four), take 8-digit chunks by truncation and
@@ -267,13 +281,13 @@ extern "C" {
 // it out. The digit string is a truncation of the scaled value, so at most 16 significant
 // digits are kept by default (21, or 31, with the wider options). NaN and infinity write
 // "nan" and "inf" with the sign in the record; zeros and denormals print as zero, sign 0.
-void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
-  ext::Precision64 pc;
-  CvtRequest &rq = *request;
+// The value arrives by value, so that its fields travel in registers: a copy read whole from
+// a record its writer stored in parts waits for those stores to reach the cache.
+[[gnu::always_inline]] inline void convert(LongDouble x, CvtRequest &rq, char *output) {
+  numlib::ExtendedPrecision pc;
   const int flags = rq.flags & 0xFF;
-  rq.sign = value->negative() ? -1 : 0;
+  rq.sign = x.negative() ? -1 : 0;
   rq.point = rq.headLen = rq.headZeros = rq.tailLen = rq.tailZeros = 0;
-  LongDouble x = *value;
   x.se = uint16_t(x.se & 0x7FFF);
   x.pad = 0;
 
@@ -298,7 +312,7 @@ void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
     uint32_t chunk = 0;
     if (k < 0) {
       E = -((-k + 3) & ~3);
-      ext::scale10(x, -E);
+      scale_by_any_held(&x, -E);
     } else if (k > 0) {
       bool below_1e8 = x.exponent() < kExponentField1e8 || (x.exponent() == kExponentField1e8 && x.hi < kHigh1e8);
       bool below_1e16 = x.exponent() < kExponentField1e16 ||
@@ -312,7 +326,7 @@ void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
         pending = true;
       } else {
         E = k & ~3;
-        ext::scale10(x, -E);
+        scale_by_any_held(&x, -E);
       }
     }
 
@@ -325,19 +339,19 @@ void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
     T = min64(T, B + 4);
     bool inexact = false;
     n = exact_chunks(x, pending, T, buf + 1, product_rounding(), inexact);
-#if defined(NUMLIB_COPROCESSOR_BUILD)
-    if (inexact) numlib::x87::raise_inexact();
-#endif
+    if (numlib::build::coprocessor && inexact) numlib::x87::raise_inexact();
     if (n < 0) {
       n = 0;
-      if (pending) chunk = uint32_t(ext::split_chunk(x, kTen8));
+      if (pending) chunk = uint32_t(split_chunk(x));
       // Both wide options make B 40 and the budget six chunks; the buffer holds five.
       while (T > 0 && n < kMaxDigits) {
         T -= 8;
         if (!pending) {
           if (x.is_zero()) break;
-          chunk = uint32_t(ext::trunc_int(x));
-          if (T > 0) x = ext::mul(ext::sub(x, ext::from_int(int32_t(chunk))), kTen8);
+          chunk = uint32_t(numlib::trunc_int(numlib::loaded(x)));
+          if (T > 0)
+            x = numlib::rounded<LongDouble>(
+                (numlib::loaded(x) - numlib::from_int<LongDouble>(int32_t(chunk))) * numlib::loaded(kTen8));
         }
         emit8(buf + 1 + n, chunk);
         n += 8;
@@ -402,5 +416,29 @@ void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
   else
     exponent_writer(d, count, D, rq, flags, output, rq);
 }
+
+// A normal double widens to the extended value of the same sign with the significand shifted up
+// to bit 63 and the integer bit set, its exponent rebiased: what __iFDLD and the coprocessor's
+// load give, built in registers. Zeros, denormals, infinities and NaNs take the flavour's
+// widening, with its reports.
+void convert_double(double value, CvtRequest &rq, char *output) {
+  uint64_t b;
+  __builtin_memcpy(&b, &value, sizeof b);
+  const uint32_t field = uint32_t(b >> 52) & 0x7FF;
+  if (field != 0 && field != 0x7FF) {
+    convert(LongDouble::make((b >> 63) != 0, int(field) + (LongDouble::bias - 1023), (b << 11) | LongDouble::integer_bit),
+            rq, output);
+  } else {
+    convert(numlib::rounded<LongDouble>(numlib::extended_of(value)), rq, output);
+  }
+}
+
+} // namespace numlib::decimal
+
+using namespace numlib::decimal;
+
+extern "C" {
+
+void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) { convert(*value, *request, output); }
 
 } // extern "C"
