@@ -170,6 +170,7 @@ DD atan_dd(DD u) {
   bool inverted = u.hi > T(1.0);
   if (inverted) u = quotient(dd(T(1.0)), u);
   unsigned j = truncated(u.hi * T(16.0) + T(0.5));
+  if (j > 16) j = 16; // a NaN's, whatever the conversion gives
   T c = from_unsigned(j) * T(0.0625);
   DD v = quotient(sub(u, dd(c)), add(dd(T(1.0)), mul(u, c)));
   DD r = add(DD{kAtanSixteenths[j][0], kAtanSixteenths[j][1]}, mul(v, series(neg(mul(v, v)), kInvOdd, 0, 11)));
@@ -457,6 +458,7 @@ Expansion turning(unsigned n, T x, bool second) {
   T c = round_int(xa.hi);
   T hh = (xa.hi - c) + xa.lo;
   unsigned row = truncated(c + T(10.0));
+  if (row > 20) row = 20; // |X| < 10.3 but for a NaN or a caller's 24-bit precision
   Airy f = airy_near(kAiry[row] + (second ? 4 : 0), c, hh);
   T value = divide(phi * (a * f.y + b * f.dy), cube_root);
   if (!second) return {value, T(0.0)};
