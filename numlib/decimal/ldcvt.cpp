@@ -75,7 +75,7 @@ enum class Rounding { nearest, down, up }; // of a positive product; toward zero
 // and a product with a chunk of d bits (d from 1 to 27) keeps its 64 significant bits from bit
 // d up, so the rounding works on the low word's bits below d (no bit of F * 10^8 below
 // 2^(64 - sh) is set, so a rounding there finds nothing, as in the format).
-int64_t exact_chunks(const LongDouble &x, bool split, int64_t T, char *out, Rounding rounding, bool &inexact) {
+int exact_chunks(const LongDouble &x, bool split, int T, char *out, Rounding rounding, bool &inexact) {
   const uint64_t S = x.significand();
   const int sh = 16446 - x.exponent();
   if ((S >> 63) == 0 || sh < (split ? 10 : 33) || sh > (split ? 37 : 63)) return -1;
@@ -89,7 +89,7 @@ int64_t exact_chunks(const LongDouble &x, bool split, int64_t T, char *out, Roun
     I = uint32_t(S >> sh);
   }
   bool pending = split;
-  int64_t n = 0;
+  int n = 0;
   while (T > 0 && n < kMaxDigits) {
     T -= 8;
     if (!pending) {
@@ -351,7 +351,8 @@ namespace numlib::decimal {
     if (pending && !(flags & FORM_FIXED)) T += 8;
     T = min64(T, B + 4);
     bool inexact = false;
-    n = exact_chunks(x, pending, T, buf + 1, product_rounding(), inexact);
+    // T is at most B + 4 = 44 here, and nothing is generated for a T below 1.
+    n = exact_chunks(x, pending, T > 0 ? int(T) : 0, buf + 1, product_rounding(), inexact);
     if (numlib::build::coprocessor && inexact) numlib::x87::raise_inexact();
     if (n < 0) {
       n = 0;
