@@ -22,15 +22,6 @@ const std::vector<double> &ys() {
   return v;
 }
 
-// Every build, numcall_reg too.
-const Variant kVariants[] = {
-    {"numcall_stack", "rtcore_stack", "coprocessor", true},
-    {"numcall_stack", "rtcore_stack", "software", false},
-    {"numcall_reg", "rtcore_reg", "coprocessor", true},
-    {"numcall_reg", "rtcore_reg", "software", false},
-    {"numfpu_stack", "rtcore_stack", "coprocessor", true},
-};
-
 using bs::set_path;
 
 template <class F> void loop1(benchmark::State &state, F f) { bs::loop1(state, xs(), f); }
@@ -88,7 +79,7 @@ void register_all() {
   });
   benchmark::RegisterBenchmark("libc/ldexp", [](benchmark::State &s) { loop1(s, [](double x) { return std::ldexp(x, 7); }); });
 
-  for (const Variant &v : kVariants) {
+  for (const Variant &v : bs::kEveryVariant) {
     std::string tag = std::string("/") + v.library + "/" + v.path;
     D1 *sqrt_ = bs::entry<D1>(v, "sqrt");
     D2 *hypot_ = bs::entry<D2>(v, "hypot");
