@@ -55,42 +55,23 @@ void emit8(char *out, uint32_t k) {
 
 enum class Rounding { nearest, down, up }; // of a positive product; toward zero is down
 
-// f * 10^8 rounded to 64 significant bits (f below 2^63), as 96 bits: hi above lo.
-struct U96 {
-  uint64_t lo;
-  uint32_t hi;
-};
-U96 times_1e8_rounded(uint64_t f, Rounding rounding, bool &inexact) {
-  constexpr uint32_t kTen8Int = 100000000u;
-  const uint64_t p0 = wide::mul_32x32(uint32_t(f), kTen8Int), p1 = wide::mul_32x32(uint32_t(f >> 32), kTen8Int);
-  const uint64_t lo = p0 + (p1 << 32);
-  uint32_t hi = uint32_t(p1 >> 32) + (lo < p0);
-  if (hi == 0) return {lo, 0}; // 64 bits or fewer: exact
-  const int drop = 32 - __builtin_clz(hi); // 1 to 27 bits below the 64 kept
-  const uint64_t dropped = lo & ((uint64_t(1) << drop) - 1);
-  if (dropped == 0) return {lo, hi};
-  inexact = true;
-  uint64_t q = (lo >> drop) | (uint64_t(hi) << (64 - drop));
-  const uint64_t half = uint64_t(1) << (drop - 1);
-  bool up = rounding == Rounding::up || (rounding == Rounding::nearest && (dropped > half || (dropped == half && (q & 1))));
-  if (!up) return {q << drop, uint32_t(q >> (64 - drop))};
-  if (++q == 0) return {0, uint32_t(1) << drop}; // carried to 2^64: 2^(64 + drop)
-  return {q << drop, uint32_t(q >> (64 - drop))};
-}
-
 // The chunk loop (see __LDcvt) on x in integers, for budget T; the first chunk is x's quotient by
 // 10^8 when `split`. Writes the chunks at out and returns their digit count, or -1 (nothing
-// written) where x is not a normal value of the range above.
+// written) where x is not a normal value of the range above. The fraction is kept as 64 bits
+// below the point, F: then F * 10^8 has the next chunk above bit 64 and the new fraction below,
+// and a product with a chunk of d bits (d from 1 to 27) keeps its 64 significant bits from bit
+// d up, so the rounding works on the low word's bits below d (no bit of F * 10^8 below
+// 2^(64 - sh) is set, so a rounding there finds nothing, as in the format).
 int64_t exact_chunks(const LongDouble &x, bool split, int64_t T, char *out, Rounding rounding, bool &inexact) {
   const uint64_t S = x.significand();
   const int sh = 16446 - x.exponent();
   if ((S >> 63) == 0 || sh < (split ? 10 : 33) || sh > (split ? 37 : 63)) return -1;
-  uint64_t f = S & ((uint64_t(1) << sh) - 1);
+  uint64_t F = S << (64 - sh);
   uint32_t I, chunk = 0;
   if (split) {
     // S >> sh is below 2^54, so its quotient by 10^8 fits 32 bits: one narrowing division.
     chunk = wide::div_64by32(S >> sh, 100000000u, I);
-    if (I != 0 || f != 0) inexact = true;
+    if (I != 0 || F != 0) inexact = true;
   } else {
     I = uint32_t(S >> sh);
   }
@@ -99,13 +80,31 @@ int64_t exact_chunks(const LongDouble &x, bool split, int64_t T, char *out, Roun
   while (T > 0 && n < kMaxDigits) {
     T -= 8;
     if (!pending) {
-      if (I == 0 && f == 0) break;
+      if (I == 0 && F == 0) break;
       chunk = I;
-      if (f != 0) inexact = true;
+      if (F != 0) inexact = true;
       if (T > 0) {
-        const U96 m = times_1e8_rounded(f, rounding, inexact);
-        I = uint32_t((m.lo >> sh) | (uint64_t(m.hi) << (64 - sh)));
-        f = m.lo & ((uint64_t(1) << sh) - 1);
+        const uint64_t p0 = wide::mul_32x32(uint32_t(F), 100000000u), p1 = wide::mul_32x32(uint32_t(F >> 32), 100000000u);
+        uint64_t low = p0 + (p1 << 32);
+        uint32_t high = uint32_t(p1 >> 32) + (low < p0);
+        if (high != 0) {
+          const int d = 32 - __builtin_clz(high);
+          const uint32_t mask = (uint32_t(1) << d) - 1, dropped = uint32_t(low) & mask;
+          if (dropped != 0) {
+            inexact = true;
+            const uint32_t half = uint32_t(1) << (d - 1);
+            const bool up = rounding == Rounding::up ||
+                            (rounding == Rounding::nearest &&
+                             (dropped > half || (dropped == half && ((uint32_t(low) >> d) & 1))));
+            low &= ~uint64_t(mask);
+            if (up) {
+              low += uint64_t(1) << d;
+              if (low == 0) ++high; // the kept bits were all ones
+            }
+          }
+        }
+        I = high;
+        F = low;
       }
     }
     emit8(out + n, chunk);
