@@ -23,20 +23,33 @@ constexpr int kMaxDigits = 40; // five chunks of eight, all the digit buffer hol
 
 int64_t min64(int64_t a, int64_t b) { return a < b ? a : b; }
 
-// The chunk as exactly eight digits, leading zeros included: two groups of four, each as two
-// pairs, each pair as two digits, every split by a multiplication and a shift in lanes of one
-// 64-bit word (n / 100 is (n * 5243) >> 19 below 43699, n / 10 is (n * 103) >> 10 below 179; no
-// lane carries into the next), the digits in memory order on this little-endian processor.
+// Four digits of n (below 10^4) as one 32-bit word in memory order on this little-endian
+// processor: the two pairs in 16-bit lanes, then each pair's two digits in bytes, every split a
+// multiplication and a shift (n / 100 is (n * 5243) >> 19 below 43699, m / 10 is (m * 103) >> 10
+// below 179; no lane carries into the next). 32-bit arithmetic throughout, single registers on i686.
+[[maybe_unused]] uint32_t four_digits(uint32_t n) {
+  const uint32_t h = (n * 5243u) >> 19;
+  const uint32_t pairs = h | ((n - h * 100u) << 16);
+  const uint32_t tens = ((pairs * 103u) >> 10) & 0x000F000Fu;
+  return (tens | ((pairs - tens * 10u) << 8)) + 0x30303030u;
+}
+
+// The chunk as exactly eight digits, leading zeros included: two groups of four, in one 64-bit
+// word's lanes where words are 64 bits wide, else in two 32-bit words (the same splits).
 void emit8(char *out, uint32_t k) {
   k %= 100000000u; // a chunk is below 10^8; this only keeps a stray value inside its eight places
   const uint32_t high = k / 10000u, low = k - high * 10000u;
+#if defined(__x86_64__)
   uint64_t v = high | (uint64_t(low) << 32);
   const uint64_t hundreds = ((v * 5243u) >> 19) & 0x0000007F0000007Full;
   v = hundreds | ((v - hundreds * 100u) << 16);
   const uint64_t tens = ((v * 103u) >> 10) & 0x000F000F000F000Full;
-  v = tens | ((v - tens * 10u) << 8);
-  v += 0x3030303030303030ull;
+  v = (tens | ((v - tens * 10u) << 8)) + 0x3030303030303030ull;
   __builtin_memcpy(out, &v, 8);
+#else
+  const uint32_t words[2] = {four_digits(high), four_digits(low)};
+  __builtin_memcpy(out, words, 8);
+#endif
 }
 
 // ---- The chunks in integer arithmetic ----
@@ -62,7 +75,7 @@ enum class Rounding { nearest, down, up }; // of a positive product; toward zero
 // and a product with a chunk of d bits (d from 1 to 27) keeps its 64 significant bits from bit
 // d up, so the rounding works on the low word's bits below d (no bit of F * 10^8 below
 // 2^(64 - sh) is set, so a rounding there finds nothing, as in the format).
-int64_t exact_chunks(const LongDouble &x, bool split, int64_t T, char *out, Rounding rounding, bool &inexact) {
+int exact_chunks(const LongDouble &x, bool split, int T, char *out, Rounding rounding, bool &inexact) {
   const uint64_t S = x.significand();
   const int sh = 16446 - x.exponent();
   if ((S >> 63) == 0 || sh < (split ? 10 : 33) || sh > (split ? 37 : 63)) return -1;
@@ -76,7 +89,7 @@ int64_t exact_chunks(const LongDouble &x, bool split, int64_t T, char *out, Roun
     I = uint32_t(S >> sh);
   }
   bool pending = split;
-  int64_t n = 0;
+  int n = 0;
   while (T > 0 && n < kMaxDigits) {
     T -= 8;
     if (!pending) {
@@ -338,7 +351,8 @@ namespace numlib::decimal {
     if (pending && !(flags & FORM_FIXED)) T += 8;
     T = min64(T, B + 4);
     bool inexact = false;
-    n = exact_chunks(x, pending, T, buf + 1, product_rounding(), inexact);
+    // T is at most B + 4 = 44 here, and nothing is generated for a T below 1.
+    n = exact_chunks(x, pending, T > 0 ? int(T) : 0, buf + 1, product_rounding(), inexact);
     if (numlib::build::coprocessor && inexact) numlib::x87::raise_inexact();
     if (n < 0) {
       n = 0;
