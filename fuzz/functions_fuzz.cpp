@@ -22,13 +22,13 @@ int quiet_handler(exception *) { return 1; } // accepts every default result: no
 struct Lib {
   const char *name;
   unsigned char *real87; // null for the coprocessor flavour: one path only
-  F1 *sqrt_, *exp_, *log_, *log10_, *log2_, *sin_, *cos_, *tan_, *asin_, *acos_, *atan_, *sinh_, *cosh_,
-      *tanh_, *asinh_, *acosh_, *atanh_, *fabs_, *floor_, *ceil_, *j0_, *j1_, *y0_, *y1_;
-  F2 *atan2_, *pow_, *fmod_, *hypot_;
-  FI *jn_, *yn_;
-  double (*ldexp_)(double, int);
-  double (*frexp_)(double, int *);
-  double (*modf_)(double, double *);
+  F1 *sqrt, *exp, *log, *log10, *log2, *sin, *cos, *tan, *asin, *acos, *atan, *sinh, *cosh,
+      *tanh, *asinh, *acosh, *atanh, *fabs, *floor, *ceil, *j0, *j1, *y0, *y1;
+  F2 *atan2, *pow, *fmod, *hypot;
+  FI *jn, *yn;
+  double (*ldexp)(double, int);
+  double (*frexp)(double, int *);
+  double (*modf)(double, double *);
 };
 
 Lib bind(const char *lib, const char *rtcore) {
@@ -38,13 +38,13 @@ Lib bind(const char *lib, const char *rtcore) {
   l.name = lib;
   l.real87 = rtcore ? static_cast<unsigned char *>(fz::find(rtcore, "__real87")) : nullptr;
 #define BIND(field, base) l.field = reinterpret_cast<decltype(l.field)>(f(base))
-  BIND(sqrt_, "sqrt"); BIND(exp_, "exp"); BIND(log_, "log"); BIND(log10_, "log10"); BIND(log2_, "log2");
-  BIND(sin_, "sin"); BIND(cos_, "cos"); BIND(tan_, "tan"); BIND(asin_, "asin"); BIND(acos_, "acos");
-  BIND(atan_, "atan"); BIND(sinh_, "sinh"); BIND(cosh_, "cosh"); BIND(tanh_, "tanh"); BIND(asinh_, "asinh");
-  BIND(acosh_, "acosh"); BIND(atanh_, "atanh"); BIND(fabs_, "fabs"); BIND(floor_, "floor"); BIND(ceil_, "ceil");
-  BIND(j0_, "j0"); BIND(j1_, "j1"); BIND(y0_, "y0"); BIND(y1_, "y1"); BIND(atan2_, "atan2"); BIND(pow_, "pow");
-  BIND(fmod_, "fmod"); BIND(hypot_, "hypot"); BIND(jn_, "jn"); BIND(yn_, "yn"); BIND(ldexp_, "ldexp");
-  BIND(frexp_, "frexp"); BIND(modf_, "modf");
+  BIND(sqrt, "sqrt"); BIND(exp, "exp"); BIND(log, "log"); BIND(log10, "log10"); BIND(log2, "log2");
+  BIND(sin, "sin"); BIND(cos, "cos"); BIND(tan, "tan"); BIND(asin, "asin"); BIND(acos, "acos");
+  BIND(atan, "atan"); BIND(sinh, "sinh"); BIND(cosh, "cosh"); BIND(tanh, "tanh"); BIND(asinh, "asinh");
+  BIND(acosh, "acosh"); BIND(atanh, "atanh"); BIND(fabs, "fabs"); BIND(floor, "floor"); BIND(ceil, "ceil");
+  BIND(j0, "j0"); BIND(j1, "j1"); BIND(y0, "y0"); BIND(y1, "y1"); BIND(atan2, "atan2"); BIND(pow, "pow");
+  BIND(fmod, "fmod"); BIND(hypot, "hypot"); BIND(jn, "jn"); BIND(yn, "yn"); BIND(ldexp, "ldexp");
+  BIND(frexp, "frexp"); BIND(modf, "modf");
 #undef BIND
   return l;
 }
@@ -62,40 +62,40 @@ Lib bind(const char *lib, const char *rtcore) {
 bool within(double r, double bound) { return std::isnan(r) || std::fabs(r) <= bound; }
 
 void exercise(const Lib &l, double x, double y, int n) {
-  CHECK(within(l.sin_(x), 1.0));
-  CHECK(within(l.cos_(x), 1.0));
-  CHECK(within(l.tanh_(x), 1.0));
-  CHECK(within(l.atan_(x), 0x1.921fb54442d1ap+0)); // pi/2 rounded up two ulps, as the huge arguments give
-  CHECK(within(l.atan2_(x, y), 0x1.921fb54442d1ap+1));
-  CHECK(within(l.j0_(x), 1.0000001));
-  CHECK(within(l.j1_(x), 1.0));
-  double e = l.exp_(x);
+  CHECK(within(l.sin(x), 1.0));
+  CHECK(within(l.cos(x), 1.0));
+  CHECK(within(l.tanh(x), 1.0));
+  CHECK(within(l.atan(x), 0x1.921fb54442d1ap+0)); // pi/2 rounded up two ulps, as the huge arguments give
+  CHECK(within(l.atan2(x, y), 0x1.921fb54442d1ap+1));
+  CHECK(within(l.j0(x), 1.0000001));
+  CHECK(within(l.j1(x), 1.0));
+  double e = l.exp(x);
   CHECK(std::isnan(e) || e >= 0.0);
-  double s = l.sqrt_(x);
+  double s = l.sqrt(x);
   CHECK(std::isnan(s) || s >= 0.0 || (s == 0.0 && x == 0.0));
-  double a = l.fabs_(x);
+  double a = l.fabs(x);
   CHECK(std::isnan(a) || !std::signbit(a));
-  for (F1 *f : {l.log_, l.log10_, l.log2_, l.tan_, l.asin_, l.acos_, l.sinh_, l.cosh_, l.asinh_, l.acosh_,
-                l.atanh_, l.y0_, l.y1_})
+  for (F1 *f : {l.log, l.log10, l.log2, l.tan, l.asin, l.acos, l.sinh, l.cosh, l.asinh, l.acosh,
+                l.atanh, l.y0, l.y1})
     f(x);
-  l.pow_(x, y);
-  l.hypot_(x, y);
+  l.pow(x, y);
+  l.hypot(x, y);
   // Orders are kept moderate: the recurrences run n steps.
-  l.jn_(n % 300, x);
-  l.yn_(n % 300, x);
-  l.ldexp_(x, n);
+  l.jn(n % 300, x);
+  l.yn(n % 300, x);
+  l.ldexp(x, n);
   if (std::isfinite(x)) {
-    double lo = l.floor_(x), hi = l.ceil_(x);
+    double lo = l.floor(x), hi = l.ceil(x);
     CHECK(lo <= x && x <= hi);
     CHECK(hi - lo <= 1.0);
-    double whole = 0, frac = l.modf_(x, &whole);
+    double whole = 0, frac = l.modf(x, &whole);
     CHECK(whole + frac == x);
     CHECK(std::fabs(frac) < 1.0);
     int ex = 0;
-    double m = l.frexp_(x, &ex);
+    double m = l.frexp(x, &ex);
     if (x != 0.0) CHECK(std::fabs(m) >= 0.5 && std::fabs(m) < 1.0 && std::ldexp(m, ex) == x);
     if (std::isfinite(y) && y != 0.0) {
-      double r = l.fmod_(x, y);
+      double r = l.fmod(x, y);
       CHECK(std::fabs(r) < std::fabs(y));
     }
   }

@@ -6,17 +6,26 @@
 // gives itself without a report; the limits at +-inf are zeros.
 #include "numlib/bessel/bessel.hpp"
 
-#include "numlib/bessel/bessel_arith.hpp"
 #include "numlib/bessel/bessel_tables.hpp"
+#include "numlib/elementary/real_functions.hpp"
+#include "numlib/frame/bits.hpp"
 #include "numlib/frame/matherr.hpp"
+#include "numlib/frame/real.hpp"
 
 using namespace numlib::abi; // the code words, kinds and flags of the ABI
 
 namespace {
 
 namespace bt = numlib::bessel_tables;
-using namespace numlib::bessel;
+namespace bits = numlib::bits;
+using numlib::abs;
+using numlib::divide;
+using numlib::logarithm;
+using numlib::raw;
+using numlib::rounded;
+using numlib::square_root;
 using numlib::bits::dbl;
+using namespace numlib::bessel;
 
 constexpr double kMinusQuarterPi = -0x1.921fb54442d18p-1;            // -0.7853981633974483, -pi/4
 constexpr double kMinusThreeQuarterPi = -0x1.2d97c7f3321d2p1;        // -2.356194490192345, -3pi/4
@@ -27,7 +36,7 @@ constexpr double kReciprocalOverflows = 0x1p-1024;                   // 2^-1024:
 // N(t) / D(t), the numerator evaluated first.
 T ratio(T t, const double *num, int n, const double *den, int d) {
   T p = poly(t, num, n);
-  return div(p, poly(t, den, d));
+  return divide(p, poly(t, den, d));
 }
 
 // The asymptotic branch shared by all four: sqrt(2/(pi ax)) (p-term -/+ q-term), for the first
@@ -36,23 +45,23 @@ T asymptotic(T ax, bool order_one, bool second_kind) {
   const double *pn = order_one ? bt::p1_num : bt::p0_num, *pd = order_one ? bt::p1_den : bt::p0_den;
   const double *qn = order_one ? bt::q1_num : bt::q0_num, *qd = order_one ? bt::q1_den : bt::q0_den;
   int qd_degree = order_one ? 4 : 5;
-  T z = div(T(kEight), ax);
+  T z = divide(T(kEight), ax);
   T t = z * z;
   T xx = ax + T(order_one ? kMinusThreeQuarterPi : kMinusQuarterPi);
   T q = ratio(t, qn, 4, qd, qd_degree);
   SinCos sc = sin_cos(xx, !second_kind);
-  T front = sqrt_(div(T(bt::two_over_pi), ax)); // the quotient first, one square root
+  T front = square_root(divide(T(bt::two_over_pi), ax)); // the quotient first, one square root
   if (!second_kind) {
-    T pterm = div(sc.c * poly(t, pn, 4), poly(t, pd, 5));
+    T pterm = divide(sc.c * poly(t, pn, 4), poly(t, pd, 5));
     T qterm = (z * sc.s) * q;
     return front * (pterm - qterm);
   }
   T qterm = (z * sc.c) * q;
-  T pterm = div(sc.s * poly(t, pn, 4), poly(t, pd, 5));
+  T pterm = divide(sc.s * poly(t, pn, 4), poly(t, pd, 5));
   return front * (pterm + qterm);
 }
 
-T j0_(T x) {
+T j0_real(T x) {
   T ax = abs(x);
   if (ax < T(bt::split)) {
     T t = x * x;
@@ -61,11 +70,11 @@ T j0_(T x) {
   return asymptotic(ax, false, false);
 }
 
-T j1_(T x) {
+T j1_real(T x) {
   T ax = abs(x);
   if (ax < T(bt::split)) {
     T t = x * x;
-    return div(x * poly(t, bt::j1_num, 7), poly(t, bt::j1_den, 7)); // x carries the sign
+    return divide(x * poly(t, bt::j1_num, 7), poly(t, bt::j1_den, 7)); // x carries the sign
   }
   T r = asymptotic(ax, true, false);
   return x < T(0.0) ? negate(r) : r;
@@ -84,12 +93,12 @@ extern "C" {
 
 double j0(double x) {
   if (!numlib::bits::is_finite(x)) return limit_at_infinity(x, false);
-  return result(j0_(x));
+  return rounded(j0_real(x));
 }
 
 double j1(double x) {
   if (!numlib::bits::is_finite(x)) return limit_at_infinity(x, true);
-  return result(j1_(x));
+  return rounded(j1_real(x));
 }
 
 double y0(double x) {
@@ -97,10 +106,10 @@ double y0(double x) {
   if (T(x) < T(0.0)) return __math1err(M_DOMAIN | V_NEG_HUGEVAL | FUNC_Y0, &x); // 0x1053
   if (T(x) < T(bt::split)) {
     T t = T(x) * T(x);
-    T L = (T(j0(x)) * T(bt::two_over_pi)) * log_(x); // j0 before the logarithm
-    return result(ratio(t, bt::y0_num, 7, bt::y0_den, 8) + L);
+    T L = (T(j0(x)) * T(bt::two_over_pi)) * logarithm(x); // j0 before the logarithm
+    return rounded(ratio(t, bt::y0_num, 7, bt::y0_den, 8) + L);
   }
-  return result(asymptotic(x, false, true));
+  return rounded(asymptotic(x, false, true));
 }
 
 double y1(double x) {
@@ -109,19 +118,19 @@ double y1(double x) {
   // At zero (of either sign) the limit is -inf, with the logarithm's singularity report as y0(0)
   // makes; j1(0) log 0 - 1/0 would be the NaN of 0 * inf, or a handler's value times zero.
   if (numlib::bits::is_zero(x)) {
-    log_(x);
+    logarithm(x);
     return dbl(0xFFF0000000000000ull); // -inf
   }
   if (T(x) < T(bt::split)) {
     T t = T(x) * T(x);
-    T jl = T(j1(x)) * log_(x); // j1, then the logarithm, then the reciprocal
-    T L = (jl - div(T(kOne), x)) * T(bt::two_over_pi);
+    T jl = T(j1(x)) * logarithm(x); // j1, then the logarithm, then the reciprocal
+    T L = (jl - divide(T(kOne), x)) * T(bt::two_over_pi);
     // From 2^-1024 down the double 1/x overflows though (2/pi)/x need not: the factor goes in first.
     if (numlib::build::calls && T(x) <= T(kReciprocalOverflows))
-      L = jl * T(bt::two_over_pi) - div(T(bt::two_over_pi), x);
-    return result(div(T(x) * poly(t, bt::y1_num, 10), poly(t, bt::y1_den, 4)) + L);
+      L = jl * T(bt::two_over_pi) - divide(T(bt::two_over_pi), x);
+    return rounded(divide(T(x) * poly(t, bt::y1_num, 10), poly(t, bt::y1_den, 4)) + L);
   }
-  return result(asymptotic(x, true, true));
+  return rounded(asymptotic(x, true, true));
 }
 
 } // extern "C"

@@ -24,14 +24,25 @@
 //   the values cycle through C0, C1, -C0, -C1.
 #include "numlib/bessel/bessel.hpp"
 
-#include "numlib/bessel/bessel_arith.hpp"
+#include "numlib/bessel/bessel_large.hpp"
+#include "numlib/elementary/real_functions.hpp"
+#include "numlib/frame/bits.hpp"
 #include "numlib/frame/matherr.hpp"
+#include "numlib/frame/powering.hpp"
+#include "numlib/frame/real.hpp"
 
 using namespace numlib::abi; // the code words, kinds and flags of the ABI
 
 namespace {
 
 using namespace numlib::bessel;
+using numlib::abs;
+using numlib::divide;
+using numlib::from_unsigned;
+using numlib::logarithm;
+using numlib::magnitude;
+using numlib::rounded;
+using numlib::square_root;
 using numlib::bits::dbl;
 namespace bits = numlib::bits;
 
@@ -51,8 +62,6 @@ constexpr double kOne = 0x1p0;                      // 1.0
 constexpr double kLnUnderflow = -0x1.77p9;          // -750.0, below ln 2^-1075 = -745.13
 constexpr double kLnOverflow = 0x1.68p9;            // 720.0, above ln DBL_MAX = 709.78
 constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1; // 0.6366197723675814, 2/pi
-
-unsigned magnitude(int n) { return n < 0 ? 0u - unsigned(n) : unsigned(n); }
 
 // floor(log2 ax) of a positive finite double.
 int exponent_of(double ax) {
@@ -74,15 +83,15 @@ bool j_underflows(unsigned n, double ax) {
 // s = sqrt(1 - z^2): n (ln z + s - ln(1 + s)). Near x = n it is close to the true value, where
 // the factorial bound above is far too large; it costs two logarithms, so only long runs use it.
 T log_kapteyn(unsigned n, T ax) {
-  T z = div(ax, real(n));
-  T s = sqrt_((T(kOne) - z) * (T(kOne) + z));
-  return real(n) * ((log_(z) + s) - log_(T(kOne) + s));
+  T z = divide(ax, from_unsigned(n));
+  T s = square_root((T(kOne) - z) * (T(kOne) + z));
+  return from_unsigned(n) * ((logarithm(z) + s) - logarithm(T(kOne) + s));
 }
 
 // Past kMaxSteps, below the order: Jn under half the smallest subnormal (ln 2^-1075 = -745.13,
 // with room for the logarithms' rounding).
 bool j_underflows_long(unsigned n, T ax) {
-  return n > kMaxSteps && !(ax > real(n)) && log_kapteyn(n, ax) < T(kLnUnderflow);
+  return n > kMaxSteps && !(ax > from_unsigned(n)) && log_kapteyn(n, ax) < T(kLnUnderflow);
 }
 
 // Past kMaxSteps, below the order: the Wronskian J(n) Y(n-1) - J(n-1) Y(n) = 2/(pi x), with every
@@ -90,8 +99,8 @@ bool j_underflows_long(unsigned n, T ax) {
 // and Kapteyn's bound on J(n-1) makes that beyond the double range (ln of the largest double is
 // 709.78) without running the recurrence.
 bool y_overflows_long(unsigned n, T x) {
-  if (n <= kMaxSteps || !(x <= real(n - 1))) return false;
-  T ln_front = log_(div(T(kTwoOverPi), x)); // ln 2/(pi x)
+  if (n <= kMaxSteps || !(x <= from_unsigned(n - 1))) return false;
+  T ln_front = logarithm(divide(T(kTwoOverPi), x)); // ln 2/(pi x)
   return ln_front - log_kapteyn(n - 1, x) > T(kLnOverflow);
 }
 
@@ -108,7 +117,7 @@ bool finite(T v) { return v - v == T(0.0); }
 // Past the double range for good: infinity in the calls builds, 2^1100 in the coprocessor's.
 bool beyond_double(T v) {
   if constexpr (numlib::build::coprocessor) return abs(v) > T(kTwo1023) * T(kTwo77);
-  return bits::is_inf(result(v));
+  return bits::is_inf(rounded(v));
 }
 
 // The upward run from C0 and C1 over n - 1 steps, when every step's product term (j tox) C(j)
@@ -121,7 +130,7 @@ bool cyclic_upward(unsigned n, T tox, T c0, T c1, T &out) {
     return n >= 4;
   }
   T lo = a0 < a1 ? a0 : a1, hi = a0 < a1 ? a1 : a0;
-  if (!(lo > T(0.0)) || !((real(n) * tox) * hi < lo * T(kTwoM70))) return false;
+  if (!(lo > T(0.0)) || !((from_unsigned(n) * tox) * hi < lo * T(kTwoM70))) return false;
   switch (n & 3) {
   case 0: out = c0; break;
   case 1: out = c1; break;
@@ -136,16 +145,16 @@ bool cyclic_upward(unsigned n, T tox, T c0, T c1, T &out) {
 // step can overflow for arguments from 2^-990 on.
 T jn_downward(unsigned n, T ax, T tox, bool exact_scaling) {
   // n + trunc(sqrt(400 n)) stays below 2^32 for every n up to 2^31.
-  unsigned m = 2 * ((n + truncate(sqrt_(T(kStartFactor) * real(n)))) / 2);
+  unsigned m = 2 * ((n + numlib::truncated(square_root(T(kStartFactor) * from_unsigned(n)))) / 2);
   bool jsum = false;
   T bjp = 0.0, sum = 0.0, bj = 1.0, ans = 0.0;
   for (unsigned j = m; j >= 1; --j) {
-    T bjm = (real(j) * tox) * bj - bjp;
+    T bjm = (from_unsigned(j) * tox) * bj - bjp;
     bjp = bj;
     bj = bjm;
     if (exact_scaling) {
       if (abs(bj) > T(1.0)) {
-        T s = bits::make(false, 2046 - bits::exponent_field(result(abs(bj))), uint64_t(0)); // 2^-e, e the exponent of bj
+        T s = bits::make(false, 2046 - bits::exponent_field(rounded(abs(bj))), uint64_t(0)); // 2^-e, e the exponent of bj
         bj *= s;
         bjp *= s;
         ans *= s;
@@ -163,19 +172,19 @@ T jn_downward(unsigned n, T ax, T tox, bool exact_scaling) {
   }
   sum = T(kTwo) * sum - bj;
   if (!exact_scaling && !(finite(sum) && finite(ans))) return jn_downward(n, ax, tox, true);
-  return div(ans, sum);
+  return divide(ans, sum);
 }
 
 // Jn(|x|) for n >= 1, the argument finite, non-zero and not known to underflow.
 T jn_magnitude(unsigned n, T ax) {
-  if (n == 1 && ax < T(kTwoM500)) return half_toward_zero(result(ax));
-  T tox = div(T(kTwo), ax);
-  if (!(ax > real(n))) return jn_downward(n, ax, tox, false);
-  T bjm = j0(result(ax)), bj = j1(result(ax));
+  if (n == 1 && ax < T(kTwoM500)) return half_toward_zero(rounded(ax));
+  T tox = divide(T(kTwo), ax);
+  if (!(ax > from_unsigned(n))) return n > kMaxSteps ? jn_large(n, ax) : jn_downward(n, ax, tox, false);
+  T bjm = j0(rounded(ax)), bj = j1(rounded(ax));
   T out;
-  if (n > kMaxSteps && cyclic_upward(n, tox, bjm, bj, out)) return out;
+  if (n > kMaxSteps) return cyclic_upward(n, tox, bjm, bj, out) ? out : jn_large(n, ax);
   for (unsigned j = 1; j < n; ++j) {
-    T bjp = (real(j) * tox) * bj - bjm;
+    T bjp = (from_unsigned(j) * tox) * bj - bjm;
     bjm = bj;
     bj = bjp;
   }
@@ -187,7 +196,7 @@ T jn_positive(unsigned n, double x) {
   T ax = abs(x);
   if (bits::is_nan(x)) return ax + ax;
   T ans = 0.0;
-  if (bits::is_finite(x) && !bits::is_zero(x) && !j_underflows(n, result(ax)) && !j_underflows_long(n, ax))
+  if (bits::is_finite(x) && !bits::is_zero(x) && !j_underflows(n, rounded(ax)) && !j_underflows_long(n, ax))
     ans = jn_magnitude(n, ax);
   if (bits::sign(x) && (n & 1)) ans = negate(ans);
   return ans;
@@ -207,7 +216,7 @@ double jn(int n, double x) {
   unsigned order = magnitude(n);
   T r = jn_positive(order, x);
   if (n < 0 && (order & 1)) r = negate(r);
-  return result(r);
+  return rounded(r);
 }
 
 double yn(int n, double x) {
@@ -215,28 +224,28 @@ double yn(int n, double x) {
   if (T(x) < T(0.0)) return __math1err(M_DOMAIN | V_NEG_HUGEVAL | FUNC_YN, &x); // 0x1055
   unsigned order = magnitude(n);
   bool flip = n < 0 && (order & 1);
-  if (order != 0 && bits::is_nan(x)) return result(T(x) + T(x));
+  if (order != 0 && bits::is_nan(x)) return rounded(T(x) + T(x));
   if (bits::is_inf(x)) return flip ? -0.0 : 0.0;
   T bym = y0(x);
-  if (order == 0) return result(bym);
-  if (bits::is_zero(x)) return result(flip ? negate(bym) : bym); // y0(0), its report made
-  T tox = div(T(kTwo), x); // before y1 is called
+  if (order == 0) return rounded(bym);
+  if (bits::is_zero(x)) return rounded(flip ? negate(bym) : bym); // y0(0), its report made
+  T tox = divide(T(kTwo), x); // before y1 is called
   T by = y1(x);
   T out;
-  if (beyond_double(by)) return yn_overflow(bits::sign(result(by)) != flip, x);
+  if (beyond_double(by)) return yn_overflow(bits::sign(rounded(by)) != flip, x);
   if (y_overflows_long(order, x)) return yn_overflow(!flip, x); // Yn < 0 below its first zero
-  if (order > kMaxSteps && cyclic_upward(order, tox, bym, by, out)) {
-    by = out;
+  if (order > kMaxSteps) {
+    by = cyclic_upward(order, tox, bym, by, out) ? out : yn_large(order, T(x));
   } else {
     for (unsigned j = 1; j < order; ++j) {
-      T byp = (real(j) * tox) * by - bym;
+      T byp = (from_unsigned(j) * tox) * by - bym;
       bym = by;
       by = byp;
-      if (beyond_double(by)) return yn_overflow(bits::sign(result(by)) != flip, x);
+      if (beyond_double(by)) return yn_overflow(bits::sign(rounded(by)) != flip, x);
     }
   }
   if (flip) by = negate(by);
-  double r = result(by);
+  double r = rounded(by);
   if (bits::is_inf(r)) return yn_overflow(bits::sign(r), x);
   return r;
 }

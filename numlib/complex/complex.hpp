@@ -3,7 +3,7 @@
 // One convention in every build (cdecl): the caller passes the address of its result object
 // first, then the operands by value (x, then y or n); the entry writes both parts there as its
 // last act and returns that address. Real results (IF@CDABS, IF@PowXI) come back as the
-// build's double intrinsics return theirs (numlib::ireal in ST(0)).
+// build's double intrinsics return theirs (numlib::RawReal in ST(0)).
 #pragma once
 
 #include "numlib/complex/complex_types.hpp"
@@ -24,9 +24,9 @@ Complex32 *IF_C32Pow(Complex32 *result, Complex32 x, Complex32 y);
 Complex8 *IF_C8PowI(Complex8 *result, Complex8 x, int n);
 Complex16 *IF_C16PowI(Complex16 *result, Complex16 x, int n);
 Complex32 *IF_C32PowI(Complex32 *result, Complex32 x, int n);
-numlib::ireal IF_PowXI(numlib::ireal x, int n);
+numlib::RawReal IF_PowXI(numlib::RawReal x, int n);
 
-numlib::ireal IF_CDABS(Complex16 x);
+numlib::RawReal IF_CDABS(Complex16 x);
 Complex16 *IF_CDCOS(Complex16 *result, Complex16 x);
 Complex16 *IF_CDEXP(Complex16 *result, Complex16 x);
 Complex16 *IF_CDLOG(Complex16 *result, Complex16 x);

@@ -3,19 +3,20 @@
 // names. Only the modulus and the square root have logic of their own, both dividing the
 // smaller part by the larger so that no square of a part is formed.
 #include "numlib/complex/complex.hpp"
-#include "numlib/complex/complex_kinds.hpp"
+#include "numlib/complex/parts.hpp"
 
 namespace {
 
 namespace cx = numlib::cplx;
-using K = cx::Double;
-using T = K::T;
-
-T sqrt_(T x) { return IF_DSQRT(cx::raw(x)); }
+using numlib::abs;
+using numlib::divide;
+using numlib::raw;
+using numlib::square_root;
+using T = numlib::Real;
 
 Complex16 *put(Complex16 *result, T re, T im) {
-  result->re = K::store(re);
-  result->im = K::store(im);
+  result->re = numlib::rounded(re);
+  result->im = numlib::rounded(im);
   return result;
 }
 
@@ -25,15 +26,15 @@ extern "C" {
 
 // |x| as p*sqrt(1 + (q/p)^2) with p the larger magnitude: no intermediate exceeds the result,
 // so any modulus that is a double is found without overflow or underflow.
-numlib::ireal IF_CDABS(Complex16 x) {
-  T p = K::abs(K::load(x.re)), q = K::abs(K::load(x.im));
+numlib::RawReal IF_CDABS(Complex16 x) {
+  T p = abs(T(x.re)), q = abs(T(x.im));
   if (p > q) {
-    T r = K::div(q, p);
-    return cx::raw(p * sqrt_(T(cx::one) + r * r));
+    T r = divide(q, p);
+    return raw(p * square_root(T(cx::one) + r * r));
   }
-  if (q == T(0.0)) return cx::raw(p); // both zero
-  T r = K::div(p, q);
-  return cx::raw(q * sqrt_(T(cx::one) + r * r));
+  if (q == T(0.0)) return raw(p); // both zero
+  T r = divide(p, q);
+  return raw(q * square_root(T(cx::one) + r * r));
 }
 
 // cos(a + ib) = cos a cosh b - i sin a sinh b; the calls in this order decide which report
@@ -69,21 +70,9 @@ Complex16 *IF_CDEXP(Complex16 *result, Complex16 x) {
 // largest double it is log of the larger part plus the ratio's term. Zero reports both the
 // logarithm's singularity and, where atan2 does, its domain error.
 Complex16 *IF_CDLOG(Complex16 *result, Complex16 x) {
-  T a = K::load(x.re), b = K::load(x.im);
-  T sum = a * a + b * b;
-  T re;
-  double m = 0;
-  if constexpr (numlib::build::calls)
-    if (cx::out_of_range(K::store(sum))) m = IF_CDABS(x);
-  if (cx::representable(m))
-    re = IF_DLOG(m);
-#if defined(NUMLIB_CALLS_BUILD)
-  else if (cx::wide_modulus(x.re, x.im, m))
-    re = cx::log_of_wide_modulus(x.re, x.im);
-#endif
-  else
-    re = T(IF_DLOG(cx::raw(sum))) * T(cx::half);
-  T im = IF_DATAN2(cx::raw(b), cx::raw(a));
+  T a = x.re, b = x.im;
+  T re = cx::half_log_modulus<double>(a, b);
+  T im = IF_DATAN2(raw(b), raw(a));
   return put(result, re, im);
 }
 
@@ -91,32 +80,32 @@ Complex16 *IF_CDLOG(Complex16 *result, Complex16 x) {
 // part counts as zero); otherwise w = sqrt((|a| + |x|)/2) without forming a*a + b*b, and the
 // other part is b / (2w) with the sign of b.
 Complex16 *IF_CDSQRT(Complex16 *result, Complex16 x) {
-  T a = K::load(x.re), b = K::load(x.im);
+  T a = x.re, b = x.im;
   T zero = 0.0;
   if (b == zero) {
-    if (a < zero) return put(result, zero, sqrt_(-a));
-    return put(result, sqrt_(a), zero);
+    if (a < zero) return put(result, zero, square_root(-a));
+    return put(result, square_root(a), zero);
   }
   if (a == zero) {
     if (b > zero) {
-      T t = sqrt_(b * T(cx::half));
+      T t = square_root(b * T(cx::half));
       return put(result, t, t);
     }
-    T t = sqrt_((-b) * T(cx::half));
+    T t = square_root((-b) * T(cx::half));
     return put(result, t, -t);
   }
-  T p = K::abs(a), q = K::abs(b);
+  T p = abs(a), q = abs(b);
   T w;
   if (p >= q) {
-    T r = K::div(q, p);
-    w = sqrt_(p) * sqrt_(T(cx::half) * (T(cx::one) + sqrt_(T(cx::one) + r * r)));
+    T r = divide(q, p);
+    w = square_root(p) * square_root(T(cx::half) * (T(cx::one) + square_root(T(cx::one) + r * r)));
   } else {
-    T r = K::div(p, q);
-    w = sqrt_(q) * sqrt_(T(cx::half) * (r + sqrt_(T(cx::one) + r * r)));
+    T r = divide(p, q);
+    w = square_root(q) * square_root(T(cx::half) * (r + square_root(T(cx::one) + r * r)));
   }
-  if (a > zero) return put(result, w, K::div(b, T(cx::two) * w));
+  if (a > zero) return put(result, w, divide(b, T(cx::two) * w));
   T v = b > zero ? w : -w;
-  return put(result, K::div(b, T(cx::two) * v), v);
+  return put(result, divide(b, T(cx::two) * v), v);
 }
 
 } // extern "C"

@@ -6,115 +6,93 @@
 // overflow. A zero base is the only case tested here: reported as a domain error of "pow"
 // (or "dpowi") unless the power is plainly zero.
 #include "numlib/complex/complex.hpp"
-#include "numlib/complex/complex_kinds.hpp"
+#include "numlib/complex/parts.hpp"
+#include "numlib/frame/powering.hpp"
 
 using namespace numlib::abi; // the code words, kinds and flags of the ABI
 
 namespace {
 
 namespace cx = numlib::cplx;
-using cx::Double;
-using cx::Single;
+using cx::Part;
+using numlib::divide;
+using numlib::magnitude;
+using numlib::repeated_squaring;
+using numlib::Squaring;
+using numlib::raw;
+using numlib::Real;
+using numlib::RealOf;
+using numlib::round_to;
+using numlib::rounded;
+using numlib::widened;
 
 constexpr MathErrCode kPowDomain = M_DOMAIN | V_ZERO | FUNC_POW;     // 0x2047
 constexpr MathErrCode kDpowiDomain = M_DOMAIN | V_ZERO | FUNC_DPOWI; // 0x204F
 
-// The magnitude of a 32-bit exponent; that of -2^31 has no int of its own.
-unsigned magnitude(int n) { return n < 0 ? 0u - unsigned(n) : unsigned(n); }
-
-// L = 0.5 log(a*a + b*b), the squares added first. When the sum overflows or underflows in the
-// calls builds while the modulus is a positive finite double, L is the logarithm of IF@CDABS's
-// overflow-free modulus instead (or, when the modulus too is above the largest double, of the
-// larger part and the ratio); every other argument keeps the plain formula and its bits.
-// The coprocessor's extended sum neither overflows nor underflows for finite double parts.
-Double::T half_log_modulus(Double::T a, Double::T b, Complex16 x) {
-  Double::T sum = a * a + b * b;
-#if defined(NUMLIB_CALLS_BUILD)
-  if (cx::out_of_range(sum.v)) {
-    double m = IF_CDABS(x);
-    if (cx::representable(m)) return IF_DLOG(m);
-    if (cx::wide_modulus(x.re, x.im, m)) return cx::log_of_wide_modulus(x.re, x.im);
-  }
-#endif
-  return Double::T(IF_DLOG(cx::raw(sum))) * Double::T(cx::half);
-}
-
 // A zero base settles the power: +0 for an exponent whose real part is positive and whose
 // imaginary part is zero, the domain report otherwise. True when it was a zero base.
-template <class C, class T, class Report>
-bool zero_base(C *result, T a, T b, T u, T v, T zero, const C &x, const C &y, Report report) {
+template <class C, class T> bool zero_base(C *result, T a, T b, T u, T v, T zero, const C &x, const C &y) {
   if (!(a == zero && b == zero)) return false;
   if (v == zero && u > zero) {
     result->re = 0;
     result->im = 0;
   } else {
-    *result = report(kPowDomain, &x, &y);
+    *result = cx::report(kPowDomain, &x, &y);
   }
   return true;
 }
 
-// x^y for the double kind, and for the single kind in the coprocessor build, where the stored
-// values (theta, m and the result parts) are rounded to the kind's width.
-template <class K> typename K::C *complex_power(typename K::C *result, typename K::C x, typename K::C y) {
-  using T = typename K::T;
-  T a = K::load(x.re), b = K::load(x.im), u = K::load(y.re), v = K::load(y.im);
-  if (zero_base(result, a, b, u, v, K::load(0), x, y, K::report)) return result;
-  T L = half_log_modulus(a, b, Complex16{x.re, x.im});
-  T theta = K::round(IF_DATAN2(cx::raw(b), cx::raw(a))); // ordinate first
-  T m = K::round(IF_DEXP(cx::raw(u * L - v * theta)));
-  T phi = v * L + u * theta;
-  T re = cx::times(m, T(IF_DCOS(cx::raw(phi)))); // the real part first: cos reports before sin
-  T im = cx::times(m, T(IF_DSIN(cx::raw(phi)))); // an overflowed m beside sin 0 gives 0
-  result->re = K::store(re);
-  result->im = K::store(im);
+// x^y. The stored values (theta, m and the result parts) are rounded to the part's width; the
+// calls builds' single kind does its algebra in single precision around the double functions,
+// each double result narrowed where the steps keep it.
+template <class C> C *complex_power(C *result, C x, C y) {
+  using P = Part<C>;
+  using T = RealOf<P>;
+  T a = x.re, b = x.im, u = y.re, v = y.im;
+  if (zero_base(result, a, b, u, v, T(P(0)), x, y)) return result;
+  T L = cx::half_log_modulus<P>(a, b);
+  T theta = round_to<P>(numlib::narrowed<P>(IF_DATAN2(raw(widened(b)), raw(widened(a))))); // ordinate first
+  T m = round_to<P>(numlib::narrowed<P>(IF_DEXP(raw(widened(u * L - v * theta)))));
+  Real phi = widened(v * L + u * theta);
+  Real mw = widened(m);
+  Real re = cx::times(mw, Real(IF_DCOS(raw(phi)))); // the real part first: cos reports before sin
+  Real im = cx::times(mw, Real(IF_DSIN(raw(phi)))); // an overflowed m beside sin 0 gives 0
+  result->re = rounded<P>(numlib::narrowed<P>(re));
+  result->im = rounded<P>(numlib::narrowed<P>(im));
   return result;
 }
-
-#if defined(NUMLIB_CALLS_BUILD)
-// x^y for the single kind of the calls builds: single-precision algebra around the double
-// functions, each double result narrowed where the steps keep it.
-Complex8 *single_power_calls(Complex8 *result, Complex8 x, Complex8 y) {
-  using numlib::CallDouble;
-  using numlib::CallFloat;
-  using numlib::narrow;
-  using numlib::widen;
-  CallFloat a = x.re, b = x.im, u = y.re, v = y.im;
-  if (zero_base(result, a, b, u, v, CallFloat(0.0f), x, y, __zmath2err)) return result;
-  CallFloat sum = a * a + b * b;
-  CallFloat L;
-  double m2 = 0;
-  // The single sum under- or overflows long before the modulus does: take the modulus in
-  // double then (1e-30 would otherwise be a logarithm singularity).
-  if (cx::out_of_range(sum.v)) m2 = IF_CDABS(Complex16{widen(a.v), widen(b.v)});
-  if (cx::out_of_range(sum.v) && cx::representable(m2))
-    L = narrow(IF_DLOG(m2));
-  else
-    L = narrow((CallDouble(IF_DLOG(widen(sum.v))) * CallDouble(cx::half)).v);
-  CallFloat theta = narrow(IF_DATAN2(widen(b.v), widen(a.v)));
-  CallFloat m = narrow(IF_DEXP(widen((u * L - v * theta).v)));
-  double phi = widen((v * L + u * theta).v);
-  CallDouble md = widen(m.v);
-  float re = narrow(cx::times(md, CallDouble(IF_DCOS(phi))).v);
-  float im = narrow(cx::times(md, CallDouble(IF_DSIN(phi))).v);
-  result->re = re;
-  result->im = im;
-  return result;
-}
-#endif
 
 // The stored part's binary exponent (that of the largest normal below it for a subnormal), and
 // 2^k as a T for k within the part's normal range: the scaled power's bookkeeping.
-template <class K> int binary_exponent(typename K::T x) {
-  auto v = K::store(x);
+template <class P> int binary_exponent(RealOf<P> x) {
+  P v = rounded<P>(x);
   if constexpr (sizeof(v) == 4) return numlib::bits::exponent_field(v) == 0 ? -126 : numlib::bits::exponent_field(v) - 127;
   else return numlib::bits::exponent_field(v) == 0 ? -1022 : numlib::bits::exponent_field(v) - 1023;
 }
-template <class K> bool stored_zero(typename K::T x) { return (numlib::bits::of(K::store(x)) << 1) == 0; }
-template <class K> typename K::T power_of_two(int k) {
-  if constexpr (sizeof(K::store(typename K::T{})) == 4)
-    return K::load(numlib::bits::make(false, k + 127, uint32_t(0)));
+template <class P> bool stored_zero(RealOf<P> x) { return (numlib::bits::of(rounded<P>(x)) << 1) == 0; }
+template <class P> RealOf<P> power_of_two(int k) {
+  if constexpr (sizeof(P) == 4)
+    return RealOf<P>(numlib::bits::make(false, k + 127, uint32_t(0)));
   else
-    return K::load(numlib::bits::make(false, k + 1023, uint64_t(0)));
+    return RealOf<P>(numlib::bits::make(false, k + 1023, uint64_t(0)));
+}
+
+// A complex value (re + i im) 2^e, the powers' working value; the plain steps leave e at 0.
+template <class T> struct Scaled {
+  T re, im;
+  long long e;
+};
+
+// r x and x^2 with both parts rounded to the part's width, the products of each part first.
+template <class P, class T> Scaled<T> multiply_rounded(Scaled<T> r, Scaled<T> x) {
+  T nr = r.re * x.re - r.im * x.im;
+  T ni = r.re * x.im + r.im * x.re;
+  return {round_to<P>(nr), round_to<P>(ni), r.e};
+}
+template <class P, class T> Scaled<T> square_rounded(Scaled<T> x) {
+  T na = x.re * x.re - x.im * x.im;
+  T nb = (x.re * T(cx::two)) * x.im;
+  return {round_to<P>(na), round_to<P>(nb), x.e};
 }
 
 // x^n kept as (a + ib) 2^e with the larger part in [1, 2): the fallback of integer_power where
@@ -122,82 +100,78 @@ template <class K> typename K::T power_of_two(int k) {
 // reciprocal of a tiny base divides by an underflowed a*a + b*b). Each step rescales by a power
 // of two, which is exact, so the parts carry the plain steps' relative accuracy; the final
 // scaling gives the infinities, zeros and subnormals of the true result.
-template <class K> typename K::C *scaled_integer_power(typename K::C *result, typename K::T a, typename K::T b, int n) {
-  using T = typename K::T;
-  constexpr bool single = sizeof(K::store(T{})) == 4;
+template <class C> C *scaled_integer_power(C *result, RealOf<Part<C>> a, RealOf<Part<C>> b, int n) {
+  using P = Part<C>;
+  using T = RealOf<P>;
+  constexpr bool single = sizeof(P) == 4;
   constexpr int kMax = single ? 127 : 1023, kMin = single ? -126 : -1022;
   long long e = 0;
   // Brings the larger part of (u, v) into [1, 2), adding the shift to exponent.
   auto normalize = [](T &u, T &v, long long &exponent) {
-    if (stored_zero<K>(u) && stored_zero<K>(v)) return;
-    int k = binary_exponent<K>(K::larger(u, v) ? u : v);
+    if (stored_zero<P>(u) && stored_zero<P>(v)) return;
+    int k = binary_exponent<P>(cx::larger(u, v) ? u : v);
     if (k == kMin) { // subnormal or smallest binade: lift first, then measure again
-      T lift = power_of_two<K>(kMax / 2);
-      u = K::round(u * lift);
-      v = K::round(v * lift);
+      T lift = power_of_two<P>(kMax / 2);
+      u = round_to<P>(u * lift);
+      v = round_to<P>(v * lift);
       exponent -= kMax / 2;
-      k = binary_exponent<K>(K::larger(u, v) ? u : v);
+      k = binary_exponent<P>(cx::larger(u, v) ? u : v);
     }
     // 2^-k in two factors when it is below the normal range (k = 1023, or 127 for the single kind)
-    T s = power_of_two<K>(-k < kMin ? kMin : -k), s2 = power_of_two<K>(-k < kMin ? -k - kMin : 0);
-    u = K::round(K::round(u * s) * s2);
-    v = K::round(K::round(v * s) * s2);
+    T s = power_of_two<P>(-k < kMin ? kMin : -k), s2 = power_of_two<P>(-k < kMin ? -k - kMin : 0);
+    u = round_to<P>(round_to<P>(u * s) * s2);
+    v = round_to<P>(round_to<P>(v * s) * s2);
     exponent += k;
   };
   normalize(a, b, e);
   unsigned count = magnitude(n);
   if (n < 0) {
     T t = a * a + b * b; // in [1, 4): no under- or overflow
-    T na = K::round(K::div(a, t));
-    b = K::round(K::div(-b, t));
+    T na = round_to<P>(divide(a, t));
+    b = round_to<P>(divide(-b, t));
     a = na;
     e = -e;
     normalize(a, b, e);
   }
-  constexpr long long kClamp = 1 << 20; // far beyond any result's range; keeps e from overflowing
-  T rr = K::load(1), ri = K::load(0);
-  long long er = 0;
-  while (count > 0) {
-    if ((count & 1) == 0) {
-      T na = a * a - b * b;
-      T nb = (a * T(cx::two)) * b;
-      a = K::round(na);
-      b = K::round(nb);
-      e = e * 2;
-      normalize(a, b, e);
-      count /= 2;
-    } else {
-      T nr = rr * a - ri * b;
-      T ni = rr * b + ri * a;
-      rr = K::round(nr);
-      ri = K::round(ni);
-      er += e;
-      normalize(rr, ri, er);
-      count -= 1;
-    }
-    if (e > kClamp) e = kClamp;
-    if (e < -kClamp) e = -kClamp;
-    if (er > kClamp) er = kClamp;
-    if (er < -kClamp) er = -kClamp;
-  }
+  // Far beyond any result's range; keeps the exponents from overflowing.
+  constexpr long long kClamp = 1 << 20;
+  auto clamp = [](long long k) { return k > kClamp ? kClamp : k < -kClamp ? -kClamp : k; };
+  Scaled<T> r = repeated_squaring<Squaring::to_last_bit>(
+      Scaled<T>{T(P(1)), T(P(0)), 0}, Scaled<T>{a, b, e}, count,
+      [&](Scaled<T> r, Scaled<T> x) {
+        Scaled<T> p = multiply_rounded<P>(r, x);
+        p.e = r.e + x.e;
+        normalize(p.re, p.im, p.e);
+        p.e = clamp(p.e);
+        return p;
+      },
+      [&](Scaled<T> x) {
+        Scaled<T> q = square_rounded<P>(x);
+        q.e = x.e * 2;
+        normalize(q.re, q.im, q.e);
+        q.e = clamp(q.e);
+        return q;
+      });
+  T rr = r.re, ri = r.im;
+  long long er = r.e;
   // rr 2^er, ri 2^er in steps the part's range can hold; a zero part stays a zero.
   while (er != 0) {
     int step = er > kMax ? kMax : er < kMin ? kMin : int(er);
-    T s = power_of_two<K>(step);
-    rr = K::round(rr * s);
-    ri = K::round(ri * s);
+    T s = power_of_two<P>(step);
+    rr = round_to<P>(rr * s);
+    ri = round_to<P>(ri * s);
     er -= step;
     if (er > 4 * kMax || er < 4 * kMin) { // a further step cannot bring the parts back
-      T last = power_of_two<K>(er > 0 ? kMax : kMin);
+      T last = power_of_two<P>(er > 0 ? kMax : kMin);
       for (int i = 0; i < 3; ++i) {
-        rr = K::round(rr * last);
-        ri = K::round(ri * last);
+        rr = round_to<P>(rr * last);
+        ri = round_to<P>(ri * last);
       }
       break;
     }
   }
-  result->re = K::store(rr);
-  result->im = K::store(ri);
+  result->re = rounded<P>(rr);
+  result->im = rounded<P>(ri);
   return result;
 }
 
@@ -205,18 +179,19 @@ template <class K> typename K::C *scaled_integer_power(typename K::C *result, ty
 // rounds the base and the result to the kind's width after every step. Where these steps leave
 // the range of the parts (a NaN part from a finite base, or a reciprocal whose a*a + b*b is out
 // of range) the scaled form above gives the result instead.
-template <class K> typename K::C *integer_power(typename K::C *result, typename K::C x, int n) {
-  using T = typename K::T;
-  T a = K::load(x.re), b = K::load(x.im);
-  T zero = K::load(0);
+template <class C> C *integer_power(C *result, C x, int n) {
+  using P = Part<C>;
+  using T = RealOf<P>;
+  T a = x.re, b = x.im;
+  T zero = T(P(0));
   if (a == zero && b == zero) {
     if (n > 0) {
       result->re = 0;
       result->im = 0;
       return result;
     }
-    typename K::C exponent{K::part(n), 0};
-    *result = K::report(kPowDomain, &x, &exponent);
+    C exponent{rounded<P>(numlib::from_int<P>(n)), 0};
+    *result = cx::report(kPowDomain, &x, &exponent);
     return result;
   }
   bool finite_base = numlib::bits::is_finite(x.re) && numlib::bits::is_finite(x.im);
@@ -224,31 +199,17 @@ template <class K> typename K::C *integer_power(typename K::C *result, typename 
   if (n < 0) {
     T t = a * a + b * b;
     // The coprocessor's extended sum stays in range for any finite parts.
-    if (numlib::build::calls && finite_base && cx::out_of_range(K::store(t)))
-      return scaled_integer_power<K>(result, a, b, n);
-    T na = K::round(K::div(a, t));
-    b = K::round(K::div(-b, t));
+    if (numlib::build::calls && finite_base && cx::out_of_range(rounded<P>(t)))
+      return scaled_integer_power(result, a, b, n);
+    T na = round_to<P>(divide(a, t));
+    b = round_to<P>(divide(-b, t));
     a = na;
   }
-  T rr = K::load(1), ri = zero;
-  while (count > 0) {
-    if ((count & 1) == 0) {
-      T na = a * a - b * b;
-      T nb = (a * T(cx::two)) * b;
-      a = K::round(na);
-      b = K::round(nb);
-      count /= 2;
-    } else {
-      T nr = rr * a - ri * b;
-      T ni = rr * b + ri * a;
-      rr = K::round(nr);
-      ri = K::round(ni);
-      count -= 1;
-    }
-  }
-  auto re = K::store(rr), im = K::store(ri);
+  Scaled<T> r = repeated_squaring<Squaring::to_last_bit>(Scaled<T>{T(P(1)), zero, 0}, Scaled<T>{a, b, 0}, count,
+                                                         multiply_rounded<P, T>, square_rounded<P, T>);
+  P re = rounded<P>(r.re), im = rounded<P>(r.im);
   if (finite_base && (numlib::bits::is_nan(re) || numlib::bits::is_nan(im)))
-    return scaled_integer_power<K>(result, K::load(x.re), K::load(x.im), n);
+    return scaled_integer_power(result, T(x.re), T(x.im), n);
   result->re = re;
   result->im = im;
   return result;
@@ -258,15 +219,9 @@ template <class K> typename K::C *integer_power(typename K::C *result, typename 
 
 extern "C" {
 
-Complex8 *IF_C8Pow(Complex8 *result, Complex8 x, Complex8 y) {
-#if defined(NUMLIB_CALLS_BUILD)
-  return single_power_calls(result, x, y);
-#else
-  return complex_power<Single>(result, x, y);
-#endif
-}
+Complex8 *IF_C8Pow(Complex8 *result, Complex8 x, Complex8 y) { return complex_power(result, x, y); }
 
-Complex16 *IF_C16Pow(Complex16 *result, Complex16 x, Complex16 y) { return complex_power<Double>(result, x, y); }
+Complex16 *IF_C16Pow(Complex16 *result, Complex16 x, Complex16 y) { return complex_power(result, x, y); }
 
 // The extended kind has the double kind's layout: the double entry computes and reports.
 Complex32 *IF_C32Pow(Complex32 *result, Complex32 x, Complex32 y) {
@@ -276,8 +231,8 @@ Complex32 *IF_C32Pow(Complex32 *result, Complex32 x, Complex32 y) {
   return result;
 }
 
-Complex8 *IF_C8PowI(Complex8 *result, Complex8 x, int n) { return integer_power<Single>(result, x, n); }
-Complex16 *IF_C16PowI(Complex16 *result, Complex16 x, int n) { return integer_power<Double>(result, x, n); }
+Complex8 *IF_C8PowI(Complex8 *result, Complex8 x, int n) { return integer_power(result, x, n); }
+Complex16 *IF_C16PowI(Complex16 *result, Complex16 x, int n) { return integer_power(result, x, n); }
 
 Complex32 *IF_C32PowI(Complex32 *result, Complex32 x, int n) {
   Complex16 r;
@@ -288,27 +243,18 @@ Complex32 *IF_C32PowI(Complex32 *result, Complex32 x, int n) {
 
 // x^n by repeated squaring in every build, for any base; 0^n with n <= 0 is a domain error of
 // "dpowi" through __math2err (the exponent reported as a double).
-numlib::ireal IF_PowXI(numlib::ireal x, int n) {
-  using T = Double::T;
-  T base = Double::round(x); // the base is a double; the coprocessor caller widened it exactly
+numlib::RawReal IF_PowXI(numlib::RawReal x, int n) {
+  using T = Real;
+  T base = round_to(T(x)); // the base is a double; the coprocessor caller widened it exactly
   if (base == T(0.0)) {
     if (n > 0) return 0.0;
-    double arg1 = Double::store(base), arg2 = Double::part(n);
+    double arg1 = rounded(base), arg2 = rounded(numlib::from_int(n));
     return __math2err(kDpowiDomain, &arg1, &arg2);
   }
-  unsigned count = magnitude(n);
-  if (n < 0) base = Double::round(Double::div(T(cx::one), base));
-  T r = T(cx::one);
-  while (count > 0) {
-    if ((count & 1) == 0) {
-      base = Double::round(base * base);
-      count /= 2;
-    } else {
-      r = Double::round(r * base);
-      count -= 1;
-    }
-  }
-  return cx::raw(r);
+  if (n < 0) base = round_to(divide(T(cx::one), base));
+  T r = repeated_squaring<Squaring::to_last_bit>(
+      T(cx::one), base, magnitude(n), [](T r, T b) { return round_to(r * b); }, [](T b) { return round_to(b * b); });
+  return raw(r);
 }
 
 } // extern "C"

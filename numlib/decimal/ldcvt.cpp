@@ -1,7 +1,8 @@
 // __LDcvt: an extended value to decimal digits for every output conversion of the library.
 #include "numlib/config/build.hpp"
 #include "numlib/decimal/decimal.hpp"
-#include "numlib/decimal/ext_ops.hpp"
+#include "numlib/decimal/pow10.hpp"
+#include "numlib/extended/extended_real.hpp"
 #include "numlib/frame/wide_int.hpp"
 #include "numlib/frame/x87.hpp"
 
@@ -116,16 +117,15 @@ int64_t exact_chunks(const LongDouble &x, bool split, int64_t T, char *out, Roun
 
 // The rounding of the flavour's multiplication.
 Rounding product_rounding() {
-#if defined(NUMLIB_COPROCESSOR_BUILD)
-  switch (x87::control_word() & x87::RC_MASK) {
-  case x87::RC_UP: return Rounding::up;
-  case x87::RC_DOWN:
-  case x87::RC_CHOP: return Rounding::down;
-  default: return Rounding::nearest;
+  if constexpr (build::coprocessor) {
+    switch (x87::control_word() & x87::RC_MASK) {
+    case x87::RC_UP: return Rounding::up;
+    case x87::RC_DOWN:
+    case x87::RC_CHOP: return Rounding::down;
+    default: return Rounding::nearest;
+    }
   }
-#else
   return Rounding::nearest;
-#endif
 }
 
 struct Out {
@@ -254,12 +254,27 @@ void exponent_writer(const char *d, int64_t n, int64_t D, const CvtRequest &rq, 
   output[o.n] = 0;
 }
 
+// The first chunk of a value from 10^8 to 10^16: K = trunc(x / 10^8) and x - K * 10^8 (exact).
+// The coprocessor's quotient rounds, so a K one too large is taken back on the remainder; the
+// calls builds' division truncates.
+int32_t split_chunk(LongDouble &x) {
+  ExtendedReal v = loaded(x), t = loaded(kTen8);
+  int32_t k = trunc_int(divide(v, t));
+  ExtendedReal r = v - from_int<LongDouble>(k) * t;
+  if constexpr (build::coprocessor) {
+    if (r < from_int<LongDouble>(0)) {
+      --k;
+      r = r + t;
+    }
+  }
+  x = rounded<LongDouble>(r);
+  return k;
+}
+
 } // namespace
 } // namespace numlib::decimal
 
-using namespace numlib::decimal;
-
-extern "C" {
+namespace numlib::decimal {
 
 // Method: bring |value| below 10^8 by a power of ten 10^E chosen from its binary exponent
 // (log10 2 ~ 30103/100000, E a multiple of four), take 8-digit chunks by truncation and
@@ -267,13 +282,13 @@ extern "C" {
 // it out. The digit string is a truncation of the scaled value, so at most 16 significant
 // digits are kept by default (21, or 31, with the wider options). NaN and infinity write
 // "nan" and "inf" with the sign in the record; zeros and denormals print as zero, sign 0.
-void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
-  ext::Precision64 pc;
-  CvtRequest &rq = *request;
+// The value arrives by value, so that its fields travel in registers: a copy read whole from
+// a record its writer stored in parts waits for those stores to reach the cache.
+[[gnu::always_inline]] inline void convert(LongDouble x, CvtRequest &rq, char *output) {
+  numlib::ExtendedPrecision pc;
   const int flags = rq.flags & 0xFF;
-  rq.sign = value->negative() ? -1 : 0;
+  rq.sign = x.negative() ? -1 : 0;
   rq.point = rq.headLen = rq.headZeros = rq.tailLen = rq.tailZeros = 0;
-  LongDouble x = *value;
   x.se = uint16_t(x.se & 0x7FFF);
   x.pad = 0;
 
@@ -298,7 +313,7 @@ void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
     uint32_t chunk = 0;
     if (k < 0) {
       E = -((-k + 3) & ~3);
-      ext::scale10(x, -E);
+      scale_by_any_held(&x, -E);
     } else if (k > 0) {
       bool below_1e8 = x.exponent() < kExponentField1e8 || (x.exponent() == kExponentField1e8 && x.hi < kHigh1e8);
       bool below_1e16 = x.exponent() < kExponentField1e16 ||
@@ -312,7 +327,7 @@ void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
         pending = true;
       } else {
         E = k & ~3;
-        ext::scale10(x, -E);
+        scale_by_any_held(&x, -E);
       }
     }
 
@@ -325,19 +340,19 @@ void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
     T = min64(T, B + 4);
     bool inexact = false;
     n = exact_chunks(x, pending, T, buf + 1, product_rounding(), inexact);
-#if defined(NUMLIB_COPROCESSOR_BUILD)
-    if (inexact) numlib::x87::raise_inexact();
-#endif
+    if (numlib::build::coprocessor && inexact) numlib::x87::raise_inexact();
     if (n < 0) {
       n = 0;
-      if (pending) chunk = uint32_t(ext::split_chunk(x, kTen8));
+      if (pending) chunk = uint32_t(split_chunk(x));
       // Both wide options make B 40 and the budget six chunks; the buffer holds five.
       while (T > 0 && n < kMaxDigits) {
         T -= 8;
         if (!pending) {
           if (x.is_zero()) break;
-          chunk = uint32_t(ext::trunc_int(x));
-          if (T > 0) x = ext::mul(ext::sub(x, ext::from_int(int32_t(chunk))), kTen8);
+          chunk = uint32_t(numlib::trunc_int(numlib::loaded(x)));
+          if (T > 0)
+            x = numlib::rounded<LongDouble>(
+                (numlib::loaded(x) - numlib::from_int<LongDouble>(int32_t(chunk))) * numlib::loaded(kTen8));
         }
         emit8(buf + 1 + n, chunk);
         n += 8;
@@ -402,5 +417,29 @@ void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
   else
     exponent_writer(d, count, D, rq, flags, output, rq);
 }
+
+// A normal double widens to the extended value of the same sign with the significand shifted up
+// to bit 63 and the integer bit set, its exponent rebiased: what __iFDLD and the coprocessor's
+// load give, built in registers. Zeros, denormals, infinities and NaNs take the flavour's
+// widening, with its reports.
+void convert_double(double value, CvtRequest &rq, char *output) {
+  uint64_t b;
+  __builtin_memcpy(&b, &value, sizeof b);
+  const uint32_t field = uint32_t(b >> 52) & 0x7FF;
+  if (field != 0 && field != 0x7FF) {
+    convert(LongDouble::make((b >> 63) != 0, int(field) + (LongDouble::bias - 1023), (b << 11) | LongDouble::integer_bit),
+            rq, output);
+  } else {
+    convert(numlib::rounded<LongDouble>(numlib::extended_of(value)), rq, output);
+  }
+}
+
+} // namespace numlib::decimal
+
+using namespace numlib::decimal;
+
+extern "C" {
+
+void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) { convert(*value, *request, output); }
 
 } // extern "C"

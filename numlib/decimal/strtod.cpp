@@ -2,7 +2,8 @@
 // atof and _wtof over them.
 #include "numlib/config/build.hpp"
 #include "numlib/decimal/decimal.hpp"
-#include "numlib/decimal/ext_ops.hpp"
+#include "numlib/decimal/pow10.hpp"
+#include "numlib/extended/extended_real.hpp"
 #include "numlib/frame/bits.hpp"
 #include "numlib/frame/calls_arith.hpp"
 #include "numlib/frame/companion.hpp"
@@ -124,7 +125,7 @@ int finish(const char *digits, int count, int exponent, bool negative, LongDoubl
   }
   LongDouble x;
   __ZBuf2LD(digits, &x);
-  if (exponent != 0) ext::scale10(x, exponent);
+  if (exponent != 0) scale_by_any_held(&x, exponent);
   if (negative) x.se = uint16_t(x.se | 0x8000);
   *result = x;
   int leading = exponent + count - 1;
@@ -143,7 +144,7 @@ double to_double(int status, const LongDouble &v) {
     if constexpr (build::calls) return (-CallDouble(_HugeValue)).v;
     else return -_HugeValue;
   }
-  double d = ext::narrow(v);
+  double d = double_of(loaded(v));
   if (e >= 15309) {
     if (status == 3) {
       __set_ERANGE();
@@ -165,14 +166,14 @@ using namespace numlib::decimal;
 extern "C" {
 
 int __Strtold(const char *text, LongDouble *result, char **end) {
-  ext::Precision64 pc;
+  numlib::ExtendedPrecision pc;
   Scanned<char> s;
   scan(text, s, end);
   return finish(s.digits, s.count, s.exponent, s.negative, result);
 }
 
 int __wStrtold(const wchar_t *text, LongDouble *result, wchar_t **end) {
-  ext::Precision64 pc;
+  numlib::ExtendedPrecision pc;
   Scanned<wchar_t> s;
   scan(text, s, end);
   char narrow[kStoredDigits + 1];

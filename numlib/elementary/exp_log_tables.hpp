@@ -50,7 +50,7 @@ inline constexpr double kLog10E = 0x1.bcb7b1526e50ep-2; // 0.4342944819032518: l
 // Coprocessor build: the bounds of the exponential routine. Above kDexpHigh e^x overflows; it is
 // kExpLimit itself, whose e^x (1.7976931348622732e308) is finite, not the double below it (the
 // underflow bound stays one unit below).
-inline constexpr double kDexpHigh = 0x1.62e42fefa39efp9; // 709.782712893384
+inline constexpr double kDexpHigh = kExpLimit;
 inline constexpr double kDexpLow = -0x1.62e42fefa39eep9; // -709.7827128933839
 
 } // namespace numlib::exp_log

@@ -1,10 +1,12 @@
 // The constants of the hyperbolic and inverse hyperbolic functions, as exact hex-float literals.
 #pragma once
 
+#include "numlib/elementary/exp_log_tables.hpp"
+
 namespace numlib::hyperbolic {
 
 // Calls builds.
-inline constexpr double kLimit = 0x1.62e42fefa39efp9;  // 709.782712893384: sinh, cosh overflow above
+inline constexpr double kLimit = exp_log::kExpLimit;  // sinh, cosh overflow above: where e^x does
 inline constexpr double kTiny = 0x1.0000000000001p-26; // 1.490116119384766e-08 (2^-26 + 1 ulp): at or
                                                        // below, sinh x = tanh x = x and cosh x = 1
 inline constexpr double kSaturate = 0x1p6;             // 64.0: tanh is +-1 from here on

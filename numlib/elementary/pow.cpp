@@ -9,6 +9,7 @@
 
 #include "numlib/frame/calls_arith.hpp"
 #include "numlib/frame/matherr.hpp"
+#include "numlib/frame/powering.hpp"
 
 using namespace numlib::abi; // the code words, kinds and flags of the ABI
 
@@ -48,16 +49,9 @@ int IF_IPOW(int i, int n) {
     if (i == -1) return (n & 1) ? -1 : 1;
     return 0;
   }
-  unsigned b = static_cast<unsigned>(i), r = 1, m = static_cast<unsigned>(n);
-  while (m > 0) {
-    if (m & 1) {
-      r *= b;
-      m -= 1;
-    } else {
-      b *= b;
-      m /= 2;
-    }
-  }
+  unsigned r = numlib::repeated_squaring<numlib::Squaring::to_last_bit>(
+      1u, static_cast<unsigned>(i), static_cast<unsigned>(n), [](unsigned r, unsigned b) { return r * b; },
+      [](unsigned b) { return b * b; });
   return static_cast<int>(r); // modulo 2^32
 }
 

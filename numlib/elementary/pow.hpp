@@ -30,7 +30,7 @@ namespace numlib {
 // IF@DPOWI without its coprocessor test (the complex family's IF@PowXI has steps of its own): a
 // zero base to a power not above 0 reports for "dpowi" (0.0); otherwise repeated multiplication
 // with every product rounded to double.
-ireal pow_int_multiply(ireal x, int n);
+RawReal pow_int_multiply(RawReal x, int n);
 } // namespace numlib
 
 // What the flavours' power files share.

@@ -9,7 +9,7 @@
 // inverse trigonometric functions".
 #pragma once
 
-#include "numlib/extended/long_double.hpp"
+#include "numlib/base/abi.hpp"
 #include "numlib/frame/entry_forms.hpp"
 
 extern "C" {
@@ -22,13 +22,13 @@ double asin(double x);
 double acos(double x);
 double atan2(double y, double x);
 
-numlib::ireal IF_DSIN(numlib::ireal x);
-numlib::ireal IF_DCOS(numlib::ireal x);
-numlib::ireal IF_DTAN(numlib::ireal x);
-numlib::ireal IF_DATAN(numlib::ireal x);
-numlib::ireal IF_DASIN(numlib::ireal x);
-numlib::ireal IF_DACOS(numlib::ireal x);
-numlib::ireal IF_DATAN2(numlib::ireal y, numlib::ireal x);
+numlib::RawReal IF_DSIN(numlib::RawReal x);
+numlib::RawReal IF_DCOS(numlib::RawReal x);
+numlib::RawReal IF_DTAN(numlib::RawReal x);
+numlib::RawReal IF_DATAN(numlib::RawReal x);
+numlib::RawReal IF_DASIN(numlib::RawReal x);
+numlib::RawReal IF_DACOS(numlib::RawReal x);
+numlib::RawReal IF_DATAN2(numlib::RawReal y, numlib::RawReal x);
 
 
 #if defined(NUMLIB_CALLS_BUILD)
@@ -39,7 +39,7 @@ double __cos87(double x);
 double __tan87(double x);
 double __atan87(double x);
 #else
-numlib::ireal IF_DCOTAN(numlib::ireal x);
+numlib::RawReal IF_DCOTAN(numlib::RawReal x);
 
 double _sinl(LongDouble x);
 double _cosl(LongDouble x);

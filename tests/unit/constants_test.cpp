@@ -56,9 +56,7 @@ TEST(Constants, NeighboursAreTheStatedOnes) {
   const long double ln_max = std::log(static_cast<long double>(DBL_MAX));
   EXPECT_EQ(exp_log::kExpLimit, nearest(ln_max));
   EXPECT_LT(exp_log::kExpLimit, ln_max);
-  EXPECT_EQ(exp_log::kDexpHigh, exp_log::kExpLimit);
   EXPECT_EQ(exp_log::kDexpLow, -std::nextafter(exp_log::kExpLimit, 0.0));
-  EXPECT_EQ(hyperbolic::kLimit, exp_log::kExpLimit);
   // sinh and cosh overflow where e^x / 2 does: the last double below ln(2 DBL_MAX).
   const long double ln_twice_max = ln_max + std::log(2.0L);
   EXPECT_LT(hyperbolic::kHypLimit, ln_twice_max);

@@ -8,6 +8,7 @@
 #include "numlib/frame/bits.hpp"
 #include "numlib/frame/calls_arith.hpp"
 #include "numlib/frame/matherr.hpp"
+#include "numlib/frame/powering.hpp"
 
 using namespace numlib::abi; // the code words, kinds and flags of the ABI
 
@@ -15,6 +16,9 @@ namespace {
 
 namespace bits = numlib::bits;
 using numlib::CallDouble;
+using numlib::magnitude;
+using numlib::repeated_squaring;
+using numlib::Squaring;
 using numlib::powers::kNoInt;
 using numlib::powers::pow_overflow;
 using numlib::powers::report2;
@@ -33,6 +37,9 @@ bool odd_integer(double w, int n) {
   return ((bits::fraction(w) | 0x0010000000000000ull) >> (52 - e) & 1) != 0;
 }
 
+CallDouble times(CallDouble r, CallDouble b) { return r * b; }
+CallDouble square(CallDouble b) { return b * b; }
+
 // |x|^y where t = y ln|x| is below -kPowLimit, so that the result is below the normal range:
 // the repeated squaring of an exponent that fits 32 bits (exact where the result is, as 2^-1074
 // is), else (e^(t/2))^2, t/2 exact, which rounds once into the subnormals. Zero where even these
@@ -43,16 +50,9 @@ CallDouble power_below_range(double x, CallDouble t, bool integral, int n) {
     CallDouble h = IF_DEXP((t * 0.5).v);
     return h * h;
   }
-  unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
   CallDouble b = x;
   if (n < 0) b = CallDouble(1.0) / b;
-  CallDouble r = 1.0;
-  while (m != 0) {
-    if (m & 1) r = r * b;
-    b = b * b;
-    m >>= 1;
-  }
-  return r;
+  return repeated_squaring<Squaring::past_last_bit>(CallDouble(1.0), b, magnitude(n), times, square);
 }
 
 } // namespace
@@ -64,24 +64,13 @@ namespace numlib {
 // to double. The magnitude of n is taken unsigned,
 // so n = -2^31 is 2^31 multiplications' worth of squarings, not an overflow.
 double pow_int_multiply(double x, int n) {
-  unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
   if (bits::is_zero(x)) {
     if (n > 0) return 0.0;
     return report2(M_DOMAIN | V_ZERO | FUNC_DPOWI, x, CallDouble::from_int(n).v);
   }
   CallDouble b = x;
   if (n < 0) b = CallDouble(1.0) / b;
-  CallDouble r = 1.0;
-  while (m > 0) {
-    if (m & 1) {
-      r = r * b;
-      m -= 1;
-    } else {
-      b = b * b;
-      m /= 2;
-    }
-  }
-  return r.v;
+  return repeated_squaring<Squaring::to_last_bit>(CallDouble(1.0), b, magnitude(n), times, square).v;
 }
 
 } // namespace numlib
@@ -129,20 +118,11 @@ double IF_DPOW(double x, double y) {
   if (!bits::is_zero(fr) || n == kNoInt) {
     r = IF_DEXP(t.v);
   } else {
-    unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    unsigned m = magnitude(n);
     CallDouble b = x;
     if (n < 0) b = CallDouble(1.0) / b;
-    if (m == 1) {
-      r = b;
-    } else {
-      // The square after the last bit is not used; the loop is as short as the exponent.
-      r = 1.0;
-      while (m != 0) {
-        if (m & 1) r = r * b;
-        b = b * b;
-        m >>= 1;
-      }
-    }
+    // The square after the last bit is not used; the loop is as short as the exponent.
+    r = m == 1 ? b : repeated_squaring<Squaring::past_last_bit>(CallDouble(1.0), b, m, times, square);
   }
   if (s < 0) r = -r;
   return r.v;

@@ -6,6 +6,7 @@
 #include "numlib/elementary/exp_log.hpp"
 #include "numlib/frame/bits.hpp"
 #include "numlib/frame/matherr.hpp"
+#include "numlib/frame/powering.hpp"
 #include "numlib/frame/x87.hpp"
 
 using namespace numlib::abi; // the code words, kinds and flags of the ABI
@@ -17,6 +18,8 @@ namespace x87 = numlib::x87;
 using numlib::powers::pow_overflow;
 using numlib::powers::report2;
 using ld = long double;
+using numlib::repeated_squaring;
+using numlib::Squaring;
 
 inline bool is_nan(ld x) { return x != x; }
 inline ld to_double(ld x) { return x87::store_double(x); } // rounded, kept on the coprocessor
@@ -30,24 +33,15 @@ namespace numlib {
 // to double. The magnitude of n is taken unsigned,
 // so n = -2^31 is 2^31 multiplications' worth of squarings, not an overflow.
 long double pow_int_multiply(long double x, int n) {
-  unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
   if (x == 0.0L) {
     if (n > 0) return 0.0L;
     return report2(M_DOMAIN | V_ZERO | FUNC_DPOWI, to_double(x), static_cast<double>(n));
   }
   ld b = x;
   if (n < 0) b = to_double(x87::divide(1.0L, b));
-  ld r = 1.0L;
-  while (m > 0) {
-    if (m & 1) {
-      r = to_double(r * b);
-      m -= 1;
-    } else {
-      b = to_double(b * b);
-      m /= 2;
-    }
-  }
-  return r;
+  return repeated_squaring<Squaring::to_last_bit>(
+      1.0L, b, numlib::magnitude(n), [](ld r, ld b) { return to_double(r * b); },
+      [](ld b) { return to_double(b * b); });
 }
 
 } // namespace numlib
@@ -86,17 +80,8 @@ long double IF_DPOW(long double x, long double y) {
   }
   ld ay = x87::fabs(y);
   if (integral && ay >= 1.0L && ay < 65536.0L) {
-    unsigned m = static_cast<unsigned>(ay);
-    ld b = x;
-    while (!(m & 1)) {
-      b = b * b;
-      m >>= 1;
-    }
-    ld r = b;
-    for (m >>= 1; m != 0; m >>= 1) {
-      b = b * b;
-      if (m & 1) r = r * b;
-    }
+    ld r = repeated_squaring<Squaring::from_low_bit>(
+        x, x, static_cast<unsigned>(ay), [](ld r, ld b) { return r * b; }, [](ld b) { return b * b; });
     if (y < 0.0L) r = x87::divide(1.0L, r);
     double rd = x87::store_double(r);
     if (bits::is_inf(rd)) return report2(pow_overflow(bits::sign(rd)), xd, yd);
