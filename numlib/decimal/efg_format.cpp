@@ -53,9 +53,14 @@ void expand_compact(char *buffer, FormatSpec &w, int at) {
   const char prefix = buffer[0];
   const int64_t width = int64_t(w.width) - all;
   w.width = saturate(width);
+  const int sign = w.prefixLen > 0 ? 1 : 0;
+  if (width <= 0 && w.leadZeros == 0 && w.headZeros == 0 && w.tailZeros == 0 && sign == at) {
+    // Nothing to insert and the text where it belongs, terminated: the usual case.
+    if (at == 0) buffer[w.headLen + w.tailLen + 1] = 0; // see below
+    return;
+  }
   const int64_t blanks = width > 0 ? width : 0;
   const int64_t front = (!left && w.fill == ' ') ? blanks : 0;
-  const int64_t sign = w.prefixLen > 0 ? 1 : 0;
   const int64_t head = w.headLen, tail = w.tailLen;
   const int64_t head_at = front + sign + w.leadZeros, tail_at = head_at + head + w.headZeros;
   const char *const text = buffer + at;
