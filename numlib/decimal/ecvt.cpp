@@ -16,7 +16,7 @@ constexpr int kGcvtBuffer = 64;
 
 // ecvt: significant digits in the general layout without point; fcvt: fraction digits.
 char *cvt_worker(double value, int ndigits, int *decpt, int *sign, char form, char *buffer) {
-  LongDouble x = numlib::rounded<LongDouble>(numlib::extended_of(value));
+  LongDouble x = numlib::widened_record(value);
   CvtRequest rq{};
   rq.precision = ndigits;
   if (form == 'F') {
@@ -87,7 +87,7 @@ char *fcvt(double value, int ndigits, int *decpt, int *sign) {
 }
 
 char *gcvt(double value, int ndigits, char *buffer) {
-  LongDouble x = numlib::rounded<LongDouble>(numlib::extended_of(value));
+  LongDouble x = numlib::widened_record(value);
   CvtRequest rq{};
   rq.precision = ndigits;
   rq.scale = 1;

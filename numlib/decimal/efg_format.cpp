@@ -122,7 +122,7 @@ char *_EFG_Format(char *buffer, char **args, FormatSpec *spec) {
   double value;
   __builtin_memcpy(&value, *args, sizeof value);
   *args += sizeof value;
-  LongDouble x = numlib::rounded<LongDouble>(numlib::extended_of(value));
+  LongDouble x = numlib::widened_record(value);
   if (precision == -1) precision = 6;
   rq.precision = precision;
   rq.expWidth = 0;
