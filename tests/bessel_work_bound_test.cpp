@@ -173,8 +173,7 @@ TEST_F(BesselWorkBound, SecondKindOverflowsToInfinityWithItsReport) {
 }
 
 // Orders past 20,000 with x near and above the order, where the recurrence would run for n
-// steps: values from the uniform expansion (and the short recurrence near x = n) against
-// references. n = 1e5 and 1e6 by MPFR at 320 bits (Miller's downward recurrence normalised by
+// steps: values from the uniform expansion against references. n = 1e5 and 1e6 by MPFR at 320 bits (Miller's downward recurrence normalised by
 // J0 + 2 (J2 + J4 + ...) = 1, and Yn upward from y0 and y1); n = 1e8 and 2^31 - 1 by the same
 // expansion taken to 40 digits with the exact Airy functions, which agrees with the MPFR values
 // at n = 1e5 and 1e6 to 1e-20. The error is relative to max(|Jn|, |Yn|), the size of the
@@ -221,9 +220,9 @@ TEST_F(BesselWorkBound, LargeOrdersNearAndAboveTheOrder) {
       {2147483647, 8589934588.0, 7.927339593939423e-07, -8.712888312817807e-06},
       {2147483647, 2149631130647.0, -4.884461096880594e-07, 2.399449427389014e-07},
   };
-  // The calls builds round each step to double: near the turning point the short recurrence
-  // gathers up to some 7e3 units of 2^-53; numfpu_stack's extended steps stay within 16.
-  double bound = th::calls_build() ? 0x1p-39 : 0x1p-47;
+  // Within 12 units of 2^-53 in the calls builds, 5 in numfpu_stack (a sweep of the turning
+  // point's neighbourhood gave those), with room.
+  double bound = th::calls_build() ? 0x1p-48 : 0x1p-50;
   // The order-zero and order-one functions behind a (n, x) signature, for call().
   static Fn *f0, *f1, *g0, *g1;
   f0 = j0, f1 = j1, g0 = y0, g1 = y1;
@@ -253,10 +252,24 @@ TEST_F(BesselWorkBound, LargeOrdersNearAndAboveTheOrder) {
       EXPECT_TRUE(Same(jn(-r.n, r.x), sign * j.r));
       EXPECT_TRUE(Same(yn(-r.n, r.x), sign * y.r));
     }
+    // At the edge of the double range, where the bounds above leave the call to the expansion:
+    // subnormal values of Jn within a unit, Yn's overflow with its report (references as above).
+    EXPECT_LE(th::ulp_distance(jn(1000000, 991640.0), 7.5974026263918714e-318), 1u);
+    EXPECT_LE(th::ulp_distance(jn(1000000, 991600.0), 4.1394525811698428e-320), 1u);
+    Call over = call(yn, 1000000, 991640.0); // -3.25e311
+    EXPECT_TRUE(Same(over.r, -kInf));
+    EXPECT_EQ(over.line, "Overflow range error in yn\n");
+    EXPECT_EQ(over.err, ERANGE);
+    EXPECT_TRUE(Same(yn(-1000001, 991640.0), kInf)); // a negative odd order flips it
+    Call edge = call(yn, 1000000, 991700.0);
+    EXPECT_LE(std::fabs(edge.r / -1.3418935493112124e308 - 1), 0x1p-48) << edge.r;
+    EXPECT_EQ(edge.line, "");
     const int n = INT_MAX - 1;
     const double x = n;
     double wronskian = jn(n + 1, x) * yn(n, x) - jn(n, x) * yn(n + 1, x);
-    EXPECT_NEAR(wronskian * (3.14159265358979323846 * x / 2), 1.0, th::calls_build() ? 1e-11 : 1e-13);
+    // The products are some 700 times the Wronskian there: each unit of 2^-53 in the values is
+    // some 1e-13 of it.
+    EXPECT_NEAR(wronskian * (3.14159265358979323846 * x / 2), 1.0, th::calls_build() ? 2e-12 : 5e-13);
   }
 }
 

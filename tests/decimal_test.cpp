@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "numlib/decimal/decimal_types.hpp"
 #include "numlib/extended/long_double.hpp"
@@ -380,11 +381,32 @@ TEST(LDcvt, ChunksAreThoseOfTheSpecifiedLoopUnderEveryRounding) {
   // product in a thousand); the software arithmetic rounds to nearest whatever the control word.
   std::mt19937_64 rng(1313);
   const unsigned short kRoundings[] = {0x0000, 0x0400, 0x0800, 0x0C00};
+  // And a value from 2^16 to 2^17 whose fraction f has f * 10^8 = h 2^64 + 2^64 - 2^27 + 3 2^25
+  // (in units of 2^-111): the product's kept bits below the chunk are all ones and what is
+  // dropped is above half, so rounding up carries into the chunk.
+  std::vector<LongDouble> values;
+  {
+    const uint64_t kFive8 = 390625, lo = ~0ull - (1ull << 27) + 1 + 3 * (1ull << 25);
+    const uint64_t two64 = (~0ull % kFive8 + 1) % kFive8;
+    uint64_t h = 1ull << 26;
+    while ((h % kFive8 * two64 + lo % kFive8) % kFive8 != 0) ++h;
+    // f = (h 2^64 + lo) / 10^8 by long division in 32-bit digits.
+    const uint64_t digits[3] = {h, lo >> 32, lo & 0xFFFFFFFFu};
+    uint64_t r = 0, q[3];
+    for (int i = 0; i < 3; ++i) {
+      const uint64_t n = (r << 32) | digits[i];
+      q[i] = n / 100000000u;
+      r = n % 100000000u;
+    }
+    const uint64_t f = (q[1] << 32) | q[2]; // q[0] is 0: the quotient fits 64 bits
+    for (uint64_t I : {uint64_t(65536), uint64_t(99999), uint64_t(131071)})
+      values.push_back(LongDouble::make(false, 16383 + 16, (I << 47) | (f >> 17)));
+  }
   int checked = 0;
-  for (int i = 0; i < 40000; ++i) {
+  for (int i = 0; i < 40000 + int(values.size()); ++i) {
     uint64_t s = rng() | (1ull << 63);
     if (i % 8 == 0) s &= ~0ull << (rng() % 40); // shorter fractions, exact products and zeros
-    const LongDouble v = LongDouble::make(false, 16383 + 16 + int(rng() % 38), s);
+    const LongDouble v = i >= 40000 ? values[size_t(i - 40000)] : LongDouble::make(false, 16383 + 16 + int(rng() % 38), s);
     long double x;
     std::memcpy(&x, &v, 10);
     if (x >= 1e16L) continue;

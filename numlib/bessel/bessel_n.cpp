@@ -22,6 +22,7 @@
 // - Past kMaxSteps steps, an argument so large that every step's product term is below a
 //   quarter unit of the value it is taken from gives the run's result without running it:
 //   the values cycle through C0, C1, -C0, -C1.
+// - Past kMaxSteps steps otherwise, the uniform expansion of large order (bessel_large.cpp).
 #include "numlib/bessel/bessel.hpp"
 
 #include "numlib/bessel/bessel_large.hpp"

@@ -3,6 +3,7 @@
 // against the real ones. A family that adds exports adds its header here.
 #pragma once
 
+#include "numlib/base/abi.hpp"
 #include "numlib/bessel/bessel.hpp"
 #include "numlib/complex/complex.hpp"
 #include "numlib/complex/complex_types.hpp"
@@ -16,7 +17,6 @@
 #include "numlib/elementary/sqrt.hpp"
 #include "numlib/elementary/trig.hpp"
 #include "numlib/extended/extended.hpp"
-#include "numlib/extended/long_double.hpp"
 #include "numlib/frame/frame.hpp"
 #include "numlib/frame/matherr.hpp"
 

@@ -16,7 +16,6 @@ constexpr int kGcvtBuffer = 64;
 
 // ecvt: significant digits in the general layout without point; fcvt: fraction digits.
 char *cvt_worker(double value, int ndigits, int *decpt, int *sign, char form, char *buffer) {
-  LongDouble x = numlib::widened_record(value);
   CvtRequest rq{};
   rq.precision = ndigits;
   if (form == 'F') {
@@ -28,7 +27,7 @@ char *cvt_worker(double value, int ndigits, int *decpt, int *sign, char form, ch
   }
   rq.expLetter = form;
   rq.expWidth = 0;
-  __LDcvt(&x, &rq, buffer);
+  convert_double(value, rq, buffer);
   *decpt = rq.point;
   *sign = rq.sign;
   return buffer;
@@ -87,7 +86,6 @@ char *fcvt(double value, int ndigits, int *decpt, int *sign) {
 }
 
 char *gcvt(double value, int ndigits, char *buffer) {
-  LongDouble x = numlib::widened_record(value);
   CvtRequest rq{};
   rq.precision = ndigits;
   rq.scale = 1;
@@ -95,7 +93,7 @@ char *gcvt(double value, int ndigits, char *buffer) {
   rq.expLetter = 'E';
   rq.expWidth = 0;
   char local[kGcvtBuffer];
-  __LDcvt(&x, &rq, local);
+  convert_double(value, rq, local);
   char *o = buffer;
   if (rq.sign < 0) *o++ = '-';
   for (int i = 0; i < rq.headLen; ++i) *o++ = local[i];

@@ -19,13 +19,6 @@ constexpr int kStars = 39;
 constexpr double kFloatLow = 0x1.00000000a639bp-126; // 1.175494351e-38
 constexpr double kFloatHigh = 0x1.fffffdff07036p127; // 3.402823466e+38
 
-// Eight bytes a step, then the rest (the pieces never overlap).
-void copy_text(char *dst, const char *src, int64_t n) {
-  int64_t i = 0;
-  for (; i + 8 <= n; i += 8) __builtin_memcpy(dst + i, src + i, 8);
-  for (; i < n; ++i) dst[i] = src[i];
-}
-
 bool in_float_range(double v) {
   if constexpr (build::calls) {
     CallDouble x = v;
@@ -37,8 +30,12 @@ bool in_float_range(double v) {
 }
 
 // The compact protocol's expansion: sign prefix, zero fill or blank padding of the field, the
-// counted zero runs put in place, and 39 asterisks for a result of 40 characters or more.
-void expand_compact(char *buffer, FormatSpec &w) {
+// counted zero runs put in place, and 39 asterisks for a result of 40 characters or more. The
+// written head and tail (at buffer + at, 1 past the byte kept for a sign, or 0 where no sign can
+// come) move in place to where they end up, the tail first when it moves right; then the zeros
+// and blanks go round them. Each character is copied at most once, byte by byte (the counts are
+// never negative).
+void expand_compact(char *buffer, FormatSpec &w, int at) {
   const bool left = w.flagsWord & SPEC_LEFT;
   auto total = [&] {
     return int64_t(w.prefixLen) + w.leadZeros + w.headLen + w.headZeros + w.tailLen + w.tailZeros;
@@ -53,29 +50,52 @@ void expand_compact(char *buffer, FormatSpec &w) {
     buffer[kStars] = 0;
     return;
   }
-  // The pieces, short now that the total is below 40: the prefix, then the written head and
-  // tail (the byte kept free for a sign is dropped when no sign was written).
-  char prefix = buffer[0];
-  char text[kCompactLimit];
-  int written = w.headLen + w.tailLen;
-  copy_text(text, buffer + 1, written);
-  int64_t width = int64_t(w.width) - all;
+  const char prefix = buffer[0];
+  const int64_t width = int64_t(w.width) - all;
   w.width = saturate(width);
-  int64_t at = 0;
-  auto put = [&](char c, int64_t count) {
-    for (int64_t i = 0; i < count; ++i) buffer[at++] = c;
+  const int sign = w.prefixLen > 0 ? 1 : 0;
+  if (width <= 0 && w.leadZeros == 0 && w.headZeros == 0 && w.tailZeros == 0 && sign == at) {
+    // Nothing to insert and the text where it belongs, terminated: the usual case.
+    if (at == 0) buffer[w.headLen + w.tailLen + 1] = 0; // see below
+    return;
+  }
+  const int64_t blanks = width > 0 ? width : 0;
+  const int64_t front = (!left && w.fill == ' ') ? blanks : 0;
+  const int64_t head = w.headLen, tail = w.tailLen;
+  const int64_t head_at = front + sign + w.leadZeros, tail_at = head_at + head + w.headZeros;
+  const char *const text = buffer + at;
+  auto move = [](char *to, const char *from, int64_t n) {
+    if (to > from) {
+      for (int64_t i = n - 1; i >= 0; --i) to[i] = from[i];
+    } else if (to < from) {
+      for (int64_t i = 0; i < n; ++i) to[i] = from[i];
+    }
   };
-  if (!left && w.fill == ' ') put(' ', width);
-  if (w.prefixLen > 0) buffer[at++] = prefix;
-  put('0', w.leadZeros);
-  copy_text(buffer + at, text, w.headLen);
-  at += w.headLen;
-  put('0', w.headZeros);
-  copy_text(buffer + at, text + w.headLen, w.tailLen);
-  at += w.tailLen;
-  put('0', w.tailZeros);
-  if (left) put(' ', width);
-  buffer[at] = 0;
+  if (tail_at >= at + head) {
+    move(buffer + tail_at, text + head, tail);
+    move(buffer + head_at, text, head);
+  } else {
+    move(buffer + head_at, text, head);
+    move(buffer + tail_at, text + head, tail);
+  }
+  auto fill = [&](int64_t from, char c, int64_t n) {
+    for (int64_t i = 0; i < n; ++i) buffer[from + i] = c;
+  };
+  fill(0, ' ', front);
+  if (sign) buffer[front] = prefix;
+  fill(front + sign, '0', w.leadZeros);
+  fill(head_at + head, '0', w.headZeros);
+  int64_t end = tail_at + tail;
+  fill(end, '0', w.tailZeros);
+  end += w.tailZeros;
+  if (left) {
+    fill(end, ' ', blanks);
+    end += blanks;
+  }
+  buffer[end] = 0;
+  // Written from buffer + 1, the text would have left its terminator one place past its own
+  // length; the layout never ends before that length (its head and tail are in it).
+  if (at == 0 && end == head + tail) buffer[end + 1] = 0;
 }
 
 } // namespace
@@ -95,8 +115,14 @@ char *_EFG_Format(char *buffer, char **args, FormatSpec *spec) {
   FormatSpec work;
   FormatSpec &s = compact ? work : *spec;
   if (compact) {
+    // The working copy of the caller's 26 bytes: only these fields of them are read or changed
+    // (the rest would be copied back as they were), each taken and given back in its own width.
     work = FormatSpec{};
-    __builtin_memcpy(&work, spec, FORMAT_SPEC_COMPACT_SIZE);
+    work.width = spec->width;
+    work.precision = spec->precision;
+    work.flagsByte = spec->flagsByte;
+    work.conversion = spec->conversion;
+    work.fill = spec->fill;
     work.flagsWord = work.flagsByte;
   }
 
@@ -122,11 +148,13 @@ char *_EFG_Format(char *buffer, char **args, FormatSpec *spec) {
   double value;
   __builtin_memcpy(&value, *args, sizeof value);
   *args += sizeof value;
-  LongDouble x = numlib::widened_record(value);
   if (precision == -1) precision = 6;
   rq.precision = precision;
   rq.expWidth = 0;
-  __LDcvt(&x, &rq, buffer + 1);
+  // The digits go after a byte kept for the sign; in the compact protocol, where no sign can
+  // come (a value without its sign bit, no plus or blank), where they end up: at the start.
+  const int at = (compact && !(s.flagsWord & (SPEC_PLUS | SPEC_BLANK)) && !numlib::bits::sign(value)) ? 0 : 1;
+  convert_double(value, rq, buffer + at);
   s.headLen = rq.headLen;
   s.headZeros = rq.headZeros;
   s.tailLen = rq.tailLen;
@@ -141,9 +169,10 @@ char *_EFG_Format(char *buffer, char **args, FormatSpec *spec) {
     s.protocol = 0;
     return buffer;
   }
-  expand_compact(buffer, work);
-  work.flagsByte = uint8_t(work.flagsWord);
-  __builtin_memcpy(spec, &work, FORMAT_SPEC_COMPACT_SIZE);
+  expand_compact(buffer, work, at);
+  // The copy back of the 26 bytes, then the cleared flags byte and precision: of what changed,
+  // only the width survives.
+  spec->width = work.width;
   spec->flagsByte = 0;
   spec->precision = 0;
   return buffer;

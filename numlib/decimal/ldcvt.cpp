@@ -23,20 +23,33 @@ constexpr int kMaxDigits = 40; // five chunks of eight, all the digit buffer hol
 
 int64_t min64(int64_t a, int64_t b) { return a < b ? a : b; }
 
-// The chunk as exactly eight digits, leading zeros included: two groups of four, each as two
-// pairs, each pair as two digits, every split by a multiplication and a shift in lanes of one
-// 64-bit word (n / 100 is (n * 5243) >> 19 below 43699, n / 10 is (n * 103) >> 10 below 179; no
-// lane carries into the next), the digits in memory order on this little-endian processor.
+// Four digits of n (below 10^4) as one 32-bit word in memory order on this little-endian
+// processor: the two pairs in 16-bit lanes, then each pair's two digits in bytes, every split a
+// multiplication and a shift (n / 100 is (n * 5243) >> 19 below 43699, m / 10 is (m * 103) >> 10
+// below 179; no lane carries into the next). 32-bit arithmetic throughout, single registers on i686.
+[[maybe_unused]] uint32_t four_digits(uint32_t n) {
+  const uint32_t h = (n * 5243u) >> 19;
+  const uint32_t pairs = h | ((n - h * 100u) << 16);
+  const uint32_t tens = ((pairs * 103u) >> 10) & 0x000F000Fu;
+  return (tens | ((pairs - tens * 10u) << 8)) + 0x30303030u;
+}
+
+// The chunk as exactly eight digits, leading zeros included: two groups of four, in one 64-bit
+// word's lanes where words are 64 bits wide, else in two 32-bit words (the same splits).
 void emit8(char *out, uint32_t k) {
   k %= 100000000u; // a chunk is below 10^8; this only keeps a stray value inside its eight places
   const uint32_t high = k / 10000u, low = k - high * 10000u;
+#if defined(__x86_64__)
   uint64_t v = high | (uint64_t(low) << 32);
   const uint64_t hundreds = ((v * 5243u) >> 19) & 0x0000007F0000007Full;
   v = hundreds | ((v - hundreds * 100u) << 16);
   const uint64_t tens = ((v * 103u) >> 10) & 0x000F000F000F000Full;
-  v = tens | ((v - tens * 10u) << 8);
-  v += 0x3030303030303030ull;
+  v = (tens | ((v - tens * 10u) << 8)) + 0x3030303030303030ull;
   __builtin_memcpy(out, &v, 8);
+#else
+  const uint32_t words[2] = {four_digits(high), four_digits(low)};
+  __builtin_memcpy(out, words, 8);
+#endif
 }
 
 // ---- The chunks in integer arithmetic ----
@@ -55,57 +68,56 @@ void emit8(char *out, uint32_t k) {
 
 enum class Rounding { nearest, down, up }; // of a positive product; toward zero is down
 
-// f * 10^8 rounded to 64 significant bits (f below 2^63), as 96 bits: hi above lo.
-struct U96 {
-  uint64_t lo;
-  uint32_t hi;
-};
-U96 times_1e8_rounded(uint64_t f, Rounding rounding, bool &inexact) {
-  constexpr uint32_t kTen8Int = 100000000u;
-  const uint64_t p0 = wide::mul_32x32(uint32_t(f), kTen8Int), p1 = wide::mul_32x32(uint32_t(f >> 32), kTen8Int);
-  const uint64_t lo = p0 + (p1 << 32);
-  uint32_t hi = uint32_t(p1 >> 32) + (lo < p0);
-  if (hi == 0) return {lo, 0}; // 64 bits or fewer: exact
-  const int drop = 32 - __builtin_clz(hi); // 1 to 27 bits below the 64 kept
-  const uint64_t dropped = lo & ((uint64_t(1) << drop) - 1);
-  if (dropped == 0) return {lo, hi};
-  inexact = true;
-  uint64_t q = (lo >> drop) | (uint64_t(hi) << (64 - drop));
-  const uint64_t half = uint64_t(1) << (drop - 1);
-  bool up = rounding == Rounding::up || (rounding == Rounding::nearest && (dropped > half || (dropped == half && (q & 1))));
-  if (!up) return {q << drop, uint32_t(q >> (64 - drop))};
-  if (++q == 0) return {0, uint32_t(1) << drop}; // carried to 2^64: 2^(64 + drop)
-  return {q << drop, uint32_t(q >> (64 - drop))};
-}
-
 // The chunk loop (see __LDcvt) on x in integers, for budget T; the first chunk is x's quotient by
 // 10^8 when `split`. Writes the chunks at out and returns their digit count, or -1 (nothing
-// written) where x is not a normal value of the range above.
-int64_t exact_chunks(const LongDouble &x, bool split, int64_t T, char *out, Rounding rounding, bool &inexact) {
+// written) where x is not a normal value of the range above. The fraction is kept as 64 bits
+// below the point, F: then F * 10^8 has the next chunk above bit 64 and the new fraction below,
+// and a product with a chunk of d bits (d from 1 to 27) keeps its 64 significant bits from bit
+// d up, so the rounding works on the low word's bits below d (no bit of F * 10^8 below
+// 2^(64 - sh) is set, so a rounding there finds nothing, as in the format).
+int exact_chunks(const LongDouble &x, bool split, int T, char *out, Rounding rounding, bool &inexact) {
   const uint64_t S = x.significand();
   const int sh = 16446 - x.exponent();
   if ((S >> 63) == 0 || sh < (split ? 10 : 33) || sh > (split ? 37 : 63)) return -1;
-  uint64_t f = S & ((uint64_t(1) << sh) - 1);
+  uint64_t F = S << (64 - sh);
   uint32_t I, chunk = 0;
   if (split) {
     // S >> sh is below 2^54, so its quotient by 10^8 fits 32 bits: one narrowing division.
     chunk = wide::div_64by32(S >> sh, 100000000u, I);
-    if (I != 0 || f != 0) inexact = true;
+    if (I != 0 || F != 0) inexact = true;
   } else {
     I = uint32_t(S >> sh);
   }
   bool pending = split;
-  int64_t n = 0;
+  int n = 0;
   while (T > 0 && n < kMaxDigits) {
     T -= 8;
     if (!pending) {
-      if (I == 0 && f == 0) break;
+      if (I == 0 && F == 0) break;
       chunk = I;
-      if (f != 0) inexact = true;
+      if (F != 0) inexact = true;
       if (T > 0) {
-        const U96 m = times_1e8_rounded(f, rounding, inexact);
-        I = uint32_t((m.lo >> sh) | (uint64_t(m.hi) << (64 - sh)));
-        f = m.lo & ((uint64_t(1) << sh) - 1);
+        const uint64_t p0 = wide::mul_32x32(uint32_t(F), 100000000u), p1 = wide::mul_32x32(uint32_t(F >> 32), 100000000u);
+        uint64_t low = p0 + (p1 << 32);
+        uint32_t high = uint32_t(p1 >> 32) + (low < p0);
+        if (high != 0) {
+          const int d = 32 - __builtin_clz(high);
+          const uint32_t mask = (uint32_t(1) << d) - 1, dropped = uint32_t(low) & mask;
+          if (dropped != 0) {
+            inexact = true;
+            const uint32_t half = uint32_t(1) << (d - 1);
+            const bool up = rounding == Rounding::up ||
+                            (rounding == Rounding::nearest &&
+                             (dropped > half || (dropped == half && ((uint32_t(low) >> d) & 1))));
+            low &= ~uint64_t(mask);
+            if (up) {
+              low += uint64_t(1) << d;
+              if (low == 0) ++high; // the kept bits were all ones
+            }
+          }
+        }
+        I = high;
+        F = low;
       }
     }
     emit8(out + n, chunk);
@@ -274,9 +286,7 @@ int32_t split_chunk(LongDouble &x) {
 } // namespace
 } // namespace numlib::decimal
 
-using namespace numlib::decimal;
-
-extern "C" {
+namespace numlib::decimal {
 
 // Method: bring |value| below 10^8 by a power of ten 10^E chosen from its binary exponent
 // (log10 2 ~ 30103/100000, E a multiple of four), take 8-digit chunks by truncation and
@@ -284,13 +294,13 @@ extern "C" {
 // it out. The digit string is a truncation of the scaled value, so at most 16 significant
 // digits are kept by default (21, or 31, with the wider options). NaN and infinity write
 // "nan" and "inf" with the sign in the record; zeros and denormals print as zero, sign 0.
-void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
+// The value arrives by value, so that its fields travel in registers: a copy read whole from
+// a record its writer stored in parts waits for those stores to reach the cache.
+[[gnu::always_inline]] inline void convert(LongDouble x, CvtRequest &rq, char *output) {
   numlib::ExtendedPrecision pc;
-  CvtRequest &rq = *request;
   const int flags = rq.flags & 0xFF;
-  rq.sign = value->negative() ? -1 : 0;
+  rq.sign = x.negative() ? -1 : 0;
   rq.point = rq.headLen = rq.headZeros = rq.tailLen = rq.tailZeros = 0;
-  LongDouble x = *value;
   x.se = uint16_t(x.se & 0x7FFF);
   x.pad = 0;
 
@@ -341,7 +351,8 @@ void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
     if (pending && !(flags & FORM_FIXED)) T += 8;
     T = min64(T, B + 4);
     bool inexact = false;
-    n = exact_chunks(x, pending, T, buf + 1, product_rounding(), inexact);
+    // T is at most B + 4 = 44 here, and nothing is generated for a T below 1.
+    n = exact_chunks(x, pending, T > 0 ? int(T) : 0, buf + 1, product_rounding(), inexact);
     if (numlib::build::coprocessor && inexact) numlib::x87::raise_inexact();
     if (n < 0) {
       n = 0;
@@ -419,5 +430,29 @@ void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) {
   else
     exponent_writer(d, count, D, rq, flags, output, rq);
 }
+
+// A normal double widens to the extended value of the same sign with the significand shifted up
+// to bit 63 and the integer bit set, its exponent rebiased: what __iFDLD and the coprocessor's
+// load give, built in registers. Zeros, denormals, infinities and NaNs take the flavour's
+// widening, with its reports.
+void convert_double(double value, CvtRequest &rq, char *output) {
+  uint64_t b;
+  __builtin_memcpy(&b, &value, sizeof b);
+  const uint32_t field = uint32_t(b >> 52) & 0x7FF;
+  if (field != 0 && field != 0x7FF) {
+    convert(LongDouble::make((b >> 63) != 0, int(field) + (LongDouble::bias - 1023), (b << 11) | LongDouble::integer_bit),
+            rq, output);
+  } else {
+    convert(numlib::widened_record(value), rq, output);
+  }
+}
+
+} // namespace numlib::decimal
+
+using namespace numlib::decimal;
+
+extern "C" {
+
+void __LDcvt(const LongDouble *value, CvtRequest *request, char *output) { convert(*value, *request, output); }
 
 } // extern "C"

@@ -3,8 +3,8 @@
 // docs/abi.md, "Square root, polynomial evaluation, rounding and decomposition, hypotenuse".
 #pragma once
 
+#include "numlib/base/abi.hpp"
 #include "numlib/config/build.hpp"
-#include "numlib/extended/long_double.hpp"
 
 extern "C" {
 double sqrt(double x);

@@ -9,7 +9,7 @@
 // inverse trigonometric functions".
 #pragma once
 
-#include "numlib/extended/long_double.hpp"
+#include "numlib/base/abi.hpp"
 #include "numlib/frame/entry_forms.hpp"
 
 extern "C" {

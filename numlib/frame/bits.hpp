@@ -21,6 +21,8 @@ constexpr bool is_finite(double x) { return exponent_field(x) != 0x7FF; }
 constexpr bool is_nan(double x) { return exponent_field(x) == 0x7FF && fraction(x) != 0; }
 constexpr bool is_inf(double x) { return exponent_field(x) == 0x7FF && fraction(x) == 0; }
 constexpr double abs(double x) { return dbl(of(x) & 0x7FFFFFFFFFFFFFFFull); }
+// The sign flipped, without an arithmetic negation (no companion call, a NaN passes unchanged).
+constexpr double negated(double x) { return dbl(of(x) ^ 0x8000000000000000ull); }
 constexpr double with_exponent_field(double x, int e) {
   return dbl((of(x) & 0x800FFFFFFFFFFFFFull) | (uint64_t(e & 0x7FF) << 52));
 }

@@ -88,7 +88,7 @@ double __math2err(MathErrCode code, const double *arg1, const double *arg2) {
   e.name = name_of(code);
   // The result bits are tested in this order; _HugeValue is read afresh at every report.
   if (code & V_NEG_HUGEVAL)
-    e.retval = numlib::bits::dbl(numlib::bits::of(_HugeValue) ^ 0x8000000000000000ull);
+    e.retval = numlib::bits::negated(_HugeValue);
   else if (code & V_ZERO)
     e.retval = 0.0;
   else if (code & V_ONE)

@@ -524,4 +524,92 @@ TEST_F(BesselComplexAccuracy, ComplexEntriesStayWithinTheirBounds) {
   std::printf("(%d samples a row, MPFR %s)\n", samples(), mpfr_get_version());
 }
 
+// ---- Large orders, where mpfr_jn and mpfr_yn take minutes a call. ----
+
+// Jn(x) and Yn(x) for n >= 2 and x > 0 by the recurrences at 256 bits: J by Miller's downward
+// run from well above both n and x, normalised by J0 + 2 (J2 + J4 + ...) = 1; Y upward from
+// mpfr_y0 and mpfr_y1. Both stay exact far beyond double precision over these lengths.
+void oracle_large(mpfr_t j, mpfr_t y, int n, double x) {
+  double top = x > n ? x : n;
+  long m = long(top + 40 * std::cbrt(top) + 200) & ~1L;
+  Mp ax(x), tox, a, b, c, t, sum, ans;
+  mpfr_ui_div(tox.v, 2, ax.v, MPFR_RNDN);
+  mpfr_set_ui(a.v, 0, MPFR_RNDN);
+  mpfr_set_ui(b.v, 1, MPFR_RNDN);
+  mpfr_set_ui(sum.v, 0, MPFR_RNDN);
+  mpfr_set_ui(ans.v, 0, MPFR_RNDN);
+  for (long k = m; k >= 1; --k) { // b becomes order k - 1
+    mpfr_mul_ui(t.v, tox.v, k, MPFR_RNDN);
+    mpfr_mul(t.v, t.v, b.v, MPFR_RNDN);
+    mpfr_sub(c.v, t.v, a.v, MPFR_RNDN);
+    mpfr_swap(a.v, b.v);
+    mpfr_swap(b.v, c.v);
+    if (mpfr_get_exp(b.v) > 1000)
+      for (mpfr_ptr v : {a.v, b.v, sum.v, ans.v}) mpfr_mul_2si(v, v, -1000, MPFR_RNDN);
+    if (k - 1 > 0 && (k - 1) % 2 == 0) mpfr_add(sum.v, sum.v, b.v, MPFR_RNDN);
+    if (k - 1 == n) mpfr_set(ans.v, b.v, MPFR_RNDN);
+  }
+  mpfr_mul_2ui(sum.v, sum.v, 1, MPFR_RNDN);
+  mpfr_add(sum.v, sum.v, b.v, MPFR_RNDN);
+  mpfr_div(j, ans.v, sum.v, MPFR_RNDN);
+  mpfr_y0(a.v, ax.v, MPFR_RNDN);
+  mpfr_y1(b.v, ax.v, MPFR_RNDN);
+  for (long k = 1; k < n; ++k) {
+    mpfr_mul_ui(t.v, tox.v, k, MPFR_RNDN);
+    mpfr_mul(t.v, t.v, b.v, MPFR_RNDN);
+    mpfr_sub(c.v, t.v, a.v, MPFR_RNDN);
+    mpfr_swap(a.v, b.v);
+    mpfr_swap(b.v, c.v);
+  }
+  mpfr_set(y, b.v, MPFR_RNDN);
+}
+
+// Orders past the recurrence's 20,000 steps: the uniform expansion near the turning point
+// (x within 12 n^(1/3) of n, the Airy functions' Taylor series there) and beyond it (Debye's
+// form, below and above the order). The error is in units of 2^-53 of max(|Jn|, |Yn|), the size
+// of the oscillation (of |Jn| itself below the order); 40 samples a row, the references cost O(n)
+// steps each.
+TEST_F(BesselComplexAccuracy, LargeOrdersStayWithinTheirBounds) {
+  struct Row {
+    int n;
+    const char *range;
+    double lo, hi; // x = n + u n^(1/3), u uniform in [lo, hi]
+  } rows[] = {{20001, "turning point", -12, 12}, {20001, "below", -60, -12}, {20001, "above", 12, 4000},
+              {60000, "turning point", -12, 12}, {60000, "above", 12, 4000}};
+  double bound = th::fpu_build() ? 8 : 16;
+  void *jn = th::find("jn"), *yn = th::find("yn");
+  ASSERT_TRUE(jn && yn);
+  std::printf("\n| order | range | max error (J, Y) | bound |\n|---|---|---|---|\n");
+  uint64_t seed = 8100;
+  for (const Row &row : rows) {
+    std::mt19937_64 rng(++seed);
+    std::uniform_real_distribution<double> u(row.lo, row.hi);
+    double scale = std::cbrt(double(row.n)), worst[2] = {0, 0}, worst_x = 0;
+    Mp j, y, d, size;
+    g_reports = 0;
+    for (int i = 0; i < 40; ++i) {
+      double x = row.n + u(rng) * scale;
+      oracle_large(j.v, y.v, row.n, x);
+      if (mpfr_cmpabs(j.v, y.v) > 0) mpfr_abs(size.v, j.v, MPFR_RNDN);
+      else mpfr_abs(size.v, y.v, MPFR_RNDN);
+      double got[2] = {call_n(jn, row.n, x), call_n(yn, row.n, x)};
+      for (int k = 0; k < 2; ++k) {
+        mpfr_sub_d(d.v, k ? y.v : j.v, got[k], MPFR_RNDN);
+        // Below the order, where Jn is far below |Yn|, Jn's error is relative to itself.
+        if (k == 0 && x < row.n) mpfr_div(d.v, d.v, j.v, MPFR_RNDN);
+        else mpfr_div(d.v, d.v, size.v, MPFR_RNDN);
+        double e = std::fabs(mpfr_get_d(d.v, MPFR_RNDN)) * 0x1p53;
+        if (!(e <= worst[k])) {
+          worst[k] = std::isnan(e) ? INFINITY : e;
+          worst_x = x;
+        }
+      }
+    }
+    EXPECT_LE(worst[0], bound) << "jn(" << row.n << ", x) " << row.range << ": worst at x = " << worst_x;
+    EXPECT_LE(worst[1], bound) << "yn(" << row.n << ", x) " << row.range << ": worst at x = " << worst_x;
+    EXPECT_EQ(g_reports, 0) << row.n << " " << row.range;
+    std::printf("| %d | %s | %.1f, %.1f | %g |\n", row.n, row.range, worst[0], worst[1], bound);
+  }
+}
+
 } // namespace
