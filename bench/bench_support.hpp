@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -28,15 +29,26 @@ inline std::vector<double> table(double lo, double hi, unsigned seed) {
 struct Variant {
   const char *library, *rtcore, *path;
   bool coprocessor;
+  const char *flavour;
 };
+// Each build on each of its paths (both in the calls flavour, the coprocessor's in the other);
+// first_of_flavour keeps one build a flavour: the others are the same code under other names.
+inline std::vector<Variant> variants(bool first_of_flavour) {
+  std::vector<Variant> v;
+  for (const Build &b : kBuilds) {
+    auto same_flavour = [&](const Build &e) { return std::strcmp(e.flavour, b.flavour) == 0; };
+    if (first_of_flavour && std::any_of(kBuilds, &b, same_flavour)) continue;
+    v.push_back({b.library, b.companion, "coprocessor", true, b.flavour});
+    if (calls(b)) v.push_back({b.library, b.companion, "software", false, b.flavour});
+  }
+  return v;
+}
+// Every build, numcall_reg too.
+inline const std::vector<Variant> kEveryVariant = variants(false);
 // numcall_stack on both paths and numfpu_stack: numcall_reg is numcall_stack under other names.
-inline constexpr Variant kStackAndFpu[] = {
-    {"numcall_stack", "rtcore_stack", "coprocessor", true},
-    {"numcall_stack", "rtcore_stack", "software", false},
-    {"numfpu_stack", "rtcore_stack", "coprocessor", true},
-};
+inline const std::vector<Variant> kStackAndFpu = variants(true);
 
-inline bool fpu(const Variant &v) { return std::strcmp(v.library, "numfpu_stack") == 0; }
+inline bool fpu(const Variant &v) { return std::strcmp(v.flavour, "calls") != 0; }
 inline void set_path(const Variant &v) { *fn<unsigned char>(v.rtcore, "__real87") = v.coprocessor ? 1 : 0; }
 // The address of a C-callable entry under the variant's export name.
 template <class F> F *entry(const Variant &v, const char *base) {

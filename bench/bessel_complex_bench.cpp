@@ -52,8 +52,8 @@ void bessel(const char *fname, double (*libc)(double), const Range &r) {
 }
 
 void bessel_n(const char *fname, double (*libc)(int, double), int n, double hi) {
-  for (int k = 0; k <= 3; ++k) {
-    const Variant *v = k < 3 ? &bs::kStackAndFpu[k] : nullptr;
+  for (size_t k = 0; k <= bs::kStackAndFpu.size(); ++k) {
+    const Variant *v = k < bs::kStackAndFpu.size() ? &bs::kStackAndFpu[k] : nullptr;
     auto *f = v ? bs::fn<double(int, double)>(v->library, fname) : libc;
     std::string name = std::string(fname) + "(" + std::to_string(n) + ")/0.." + std::to_string(int(hi)) + "/" +
                        (v ? label(*v) : "libc");

@@ -30,8 +30,17 @@ inline std::string bin_dir() {
   return p.substr(0, p.find_last_of("/\\"));
 }
 
-// The address of an export of numcall_stack, numcall_reg or numfpu_stack, or of a companion
-// stand-in's export.
+// Every build of the one build list (numlib/CMakeLists.txt): library, flavour, companion.
+struct Build {
+  const char *library, *flavour, *companion;
+};
+inline constexpr Build kBuilds[] = {
+#include "builds.inc"
+};
+// The calls flavour chooses a path at each call (its companion's __real87); the other has one.
+inline bool calls(const Build &b) { return std::strcmp(b.flavour, "calls") == 0; }
+
+// The address of an export of a library build or of a companion stand-in.
 inline void *find(const char *library, const char *export_name) {
   void *p = nullptr;
 #if defined(_WIN32)

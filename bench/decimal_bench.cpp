@@ -63,8 +63,6 @@ using Strtod = double(const char *, char **);
 using EFG = char *(char *, char **, FormatSpec *);
 using Gcvt = char *(double, int, char *);
 
-const char *const kBuilds[] = {"numcall_stack", "numcall_reg", "numfpu_stack"};
-
 void strtod_bench(benchmark::State &state, const std::vector<std::string> &in, Strtod *f) {
   loop1(state, in, [f](const std::string &t) { return f(t.c_str(), nullptr); });
 }
@@ -127,7 +125,8 @@ int register_all() {
                                  [in](benchmark::State &s) { strtod_bench(s, in.texts(), &std::strtod); });
     benchmark::RegisterBenchmark((std::string(in.label) + "/from_chars").c_str(),
                                  [in](benchmark::State &s) { from_chars_bench(s, in.texts()); });
-    for (const char *b : kBuilds) {
+    for (const bs::Build &build : bs::kBuilds) {
+      const char *b = build.library;
       Strtod *f = bs::fn<Strtod>(b, bs::export_name(b, "strtod").c_str());
       benchmark::RegisterBenchmark((std::string(in.label) + "/" + b).c_str(),
                                    [f, in](benchmark::State &s) { strtod_bench(s, in.texts(), f); });
@@ -138,14 +137,16 @@ int register_all() {
                                  [fm](benchmark::State &s) { snprintf_bench(s, fm.libc); });
     benchmark::RegisterBenchmark((std::string(fm.label) + "/to_chars").c_str(),
                                  [fm](benchmark::State &s) { to_chars_bench(s, fm.form, fm.to_chars_precision); });
-    for (const char *b : kBuilds) {
+    for (const bs::Build &build : bs::kBuilds) {
+      const char *b = build.library;
       EFG *f = bs::fn<EFG>(b, bs::export_name(b, "_EFG_Format").c_str());
       benchmark::RegisterBenchmark((std::string(fm.label) + "/" + b).c_str(),
                                    [f, fm](benchmark::State &s) { efg_bench(s, f, fm.conv, fm.precision); });
     }
   }
   // gcvt(x, 17): 17 significant digits in %g's layout, beside snprintf's %.17g and to_chars'.
-  for (const char *b : kBuilds) {
+  for (const bs::Build &build : bs::kBuilds) {
+    const char *b = build.library;
     Gcvt *f = bs::fn<Gcvt>(b, bs::export_name(b, "gcvt").c_str());
     benchmark::RegisterBenchmark((std::string("gcvt17/") + b).c_str(), [f](benchmark::State &s) {
       char buf[64];

@@ -22,16 +22,12 @@ const std::vector<double> &ys() {
   return v;
 }
 
-// Every build, numcall_reg too.
-const Variant kVariants[] = {
-    {"numcall_stack", "rtcore_stack", "coprocessor", true},
-    {"numcall_stack", "rtcore_stack", "software", false},
-    {"numcall_reg", "rtcore_reg", "coprocessor", true},
-    {"numcall_reg", "rtcore_reg", "software", false},
-    {"numfpu_stack", "rtcore_stack", "coprocessor", true},
-};
-
 using bs::set_path;
+
+// cabs's argument: a double complex by value, real part first.
+struct Parts {
+  double re, im;
+};
 
 template <class F> void loop1(benchmark::State &state, F f) { bs::loop1(state, xs(), f); }
 template <class F> void loop2(benchmark::State &state, F f) { bs::loop2(state, xs(), ys(), f); }
@@ -88,10 +84,11 @@ void register_all() {
   });
   benchmark::RegisterBenchmark("libc/ldexp", [](benchmark::State &s) { loop1(s, [](double x) { return std::ldexp(x, 7); }); });
 
-  for (const Variant &v : kVariants) {
+  for (const Variant &v : bs::kEveryVariant) {
     std::string tag = std::string("/") + v.library + "/" + v.path;
     D1 *sqrt_ = bs::entry<D1>(v, "sqrt");
     D2 *hypot_ = bs::entry<D2>(v, "hypot");
+    auto cabs_ = bs::entry<double(Parts)>(v, "cabs");
     D2 *fmod_ = bs::entry<D2>(v, "fmod");
     D1 *floor_ = bs::entry<D1>(v, "floor");
     D1 *ceil_ = bs::entry<D1>(v, "ceil");
@@ -105,6 +102,10 @@ void register_all() {
     benchmark::RegisterBenchmark(("hypot" + tag).c_str(), [=](benchmark::State &s) {
       set_path(v);
       loop2(s, hypot_);
+    });
+    benchmark::RegisterBenchmark(("cabs" + tag).c_str(), [=](benchmark::State &s) {
+      set_path(v);
+      loop2(s, [=](double x, double y) { return cabs_(Parts{x, y}); });
     });
     // The rest take no path: once per build.
     if (!v.coprocessor) continue;

@@ -18,15 +18,11 @@ using bs::export_name;
 using bs::find;
 using bs::fn;
 
-// Every build of the one build list (numlib/CMakeLists.txt): library, flavour, companion.
-struct Build {
-  const char *library, *flavour, *companion;
-};
-inline constexpr Build kBuilds[] = {
-#include "builds.inc"
-};
-// The calls flavour chooses a path at each call (its companion's __real87); the other has one.
-inline bool calls(const Build &b) { return std::strcmp(b.flavour, "calls") == 0; }
+// The build list, as the benchmarks read it.
+using bs::Build;
+using bs::calls;
+using bs::kBuilds;
+
 // bind(build) for every build, in the list's order.
 template <class Bind> auto every_build(Bind bind) {
   std::vector<decltype(bind(kBuilds[0]))> v;

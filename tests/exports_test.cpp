@@ -143,7 +143,7 @@ TEST(Exports, ImportsComeOnlyFromTheCompanionAndTheSystem) {
 #if !defined(_WIN32)
   GTEST_SKIP() << "a win32 matter";
 #else
-  std::string companion = th::reg_build() ? "rtcore_reg.dll" : "rtcore_stack.dll";
+  std::string companion = th::companion_name() + ".dll";
   std::vector<std::string> imports = th::imported_libraries();
   EXPECT_FALSE(imports.empty());
   for (std::string dll : imports) {

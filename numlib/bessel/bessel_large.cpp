@@ -44,15 +44,15 @@ DD quick_sum(T a, T b) { // |a| >= |b|
 }
 void split(T a, T &h, T &l) {
   // Doubles from 2^995 up are split scaled down, where the constant's product would overflow.
-  if (!numlib::build::coprocessor && abs(a) > T(0x1p995)) {
-    split(a * T(0x1p-28), h, l);
-    h *= T(0x1p28);
-    l *= T(0x1p28);
-    return;
-  }
+  bool scaled = !numlib::build::coprocessor && abs(a) > T(0x1p995);
+  if (scaled) a *= T(0x1p-28);
   T c = T(kSplit) * a;
   h = c - (c - a);
   l = a - h;
+  if (scaled) {
+    h *= T(0x1p28);
+    l *= T(0x1p28);
+  }
 }
 DD two_prod(T a, T b) {
   T p = a * b, ah, al, bh, bl;

@@ -10,26 +10,29 @@ namespace numlib::extended {
 namespace {
 
 // The working form of an operand: the significand whole and the sign-and-exponent word, so that
-// values travel in registers rather than being assembled in memory from their 16-bit parts.
+// values travel in registers rather than being assembled in memory from their 16-bit parts. Its
+// predicates are LongDouble's, on the record it stands for.
 struct LD {
   uint64_t s;
   uint32_t se;
   static constexpr int bias = LongDouble::bias;
+  constexpr LongDouble record() const { return LongDouble{uint32_t(s), uint32_t(s >> 32), uint16_t(se), 0}; }
   constexpr uint64_t significand() const { return s; }
-  constexpr int exponent() const { return se & 0x7FFF; }
-  constexpr bool negative() const { return (se & 0x8000) != 0; }
-  constexpr bool is_zero() const { return exponent() == 0 && s == 0; }
-  constexpr bool is_inf() const { return exponent() == LongDouble::max_exponent && s == LongDouble::integer_bit; }
-  constexpr bool is_nan() const { return exponent() == LongDouble::max_exponent && s != LongDouble::integer_bit; }
-  constexpr bool is_unsupported() const { return exponent() != 0 && (s >> 63) == 0; }
+  constexpr int exponent() const { return record().exponent(); }
+  constexpr bool negative() const { return record().negative(); }
+  constexpr bool is_zero() const { return record().is_zero(); }
+  constexpr bool is_inf() const { return record().is_inf(); }
+  constexpr bool is_nan() const { return record().is_nan(); }
+  constexpr bool is_unsupported() const { return record().is_unsupported(); }
+  static constexpr LD of(const LongDouble &x) { return LD{x.significand(), x.se}; }
   static constexpr LD make(bool negative, int exponent, uint64_t significand) {
-    return LD{significand, uint32_t((negative ? 0x8000 : 0) | (exponent & 0x7FFF))};
+    return of(LongDouble::make(negative, exponent, significand));
   }
-  static constexpr LD indefinite() { return make(true, LongDouble::max_exponent, 0xC000000000000000ull); }
+  static constexpr LD indefinite() { return of(LongDouble::indefinite()); }
 };
-LD working(const LongDouble &x) { return LD{x.significand(), x.se}; }
+LD working(const LongDouble &x) { return LD::of(x); }
 LD working(const LongDouble *p) { return LD{(uint64_t(p->hi) << 32) | p->lo, p->se}; }
-LongDouble value(LD x) { return LongDouble{uint32_t(x.s), uint32_t(x.s >> 32), uint16_t(x.se), 0}; }
+LongDouble value(LD x) { return x.record(); }
 void put(LongDouble *p, LD x) {
   p->lo = uint32_t(x.s);
   p->hi = uint32_t(x.s >> 32);
@@ -308,6 +311,11 @@ LD denormalized(bool negative, int P, uint64_t s) {
 // Unordered for a NaN (bits 0-62 of the significand not all clear at exponent 32767) or an
 // unsupported encoding; zeros of opposite signs are equal; otherwise the fields decide, the
 // sign turning the order of the magnitudes around.
+// Inline in its entries on i686 (5.2 to 2.8 ns for __FLDC under Wine); on x86-64 the one
+// out-of-line copy measures faster (2.3 against 5.2 ns), so it stays there.
+#if defined(__i386__)
+[[gnu::always_inline]] inline
+#endif
 int compare_core(LD a, LD b) {
   auto nan = [](const LD &x) { return x.exponent() == kMaxExponent && (x.significand() << 1) != 0; };
   if (a.is_unsupported() || b.is_unsupported() || nan(a) || nan(b)) return 2;

@@ -86,9 +86,25 @@ long free_tls_indexes() { return 0; } // glibc gives a closed library's TLS back
 long long memory_in_use() { return (long long)mallinfo2().uordblks; }
 #endif
 
-void *either(Handle h, const char *name) {
-  void *p = symbol(h, name);
-  return p ? p : symbol(h, (std::string(name) + "_").c_str()); // numcall_reg's C-callable names
+// The build list and every build's export names, as numlib/CMakeLists.txt generates them.
+struct BuildRow {
+  const char *library, *flavour, *companion;
+};
+const BuildRow kBuilds[] = {
+#include "builds.inc"
+};
+struct NameRow {
+  const char *build, *export_name, *base;
+};
+const NameRow kNames[] = {
+#include "export_names.inc"
+};
+
+// An entry of a library by its base name, under that library's export name of it.
+void *entry(Handle h, const char *library, const char *base) {
+  for (const NameRow &r : kNames)
+    if (std::strcmp(r.build, library) == 0 && std::strcmp(r.base, base) == 0) return symbol(h, r.export_name);
+  return nullptr;
 }
 
 // A second thread that calls what it is handed and waits for the next; its conversion buffer
@@ -128,7 +144,7 @@ private:
 };
 
 // What one cycle's calls gave.
-std::string calls_of(Handle h, Helper &helper, bool companion) {
+std::string calls_of(Handle h, const char *name, Helper &helper, bool companion) {
   std::string out;
   if (companion) {
     auto cvt = reinterpret_cast<CvtBuffer *>(symbol(h, "__CVTBuffer"));
@@ -139,8 +155,8 @@ std::string calls_of(Handle h, Helper &helper, bool companion) {
     helper.run([&] { theirs = cvt(); std::strcpy(theirs, "theirs"); });
     return std::string(mine) + "/" + theirs + (mine == theirs ? " shared" : "");
   }
-  auto ecvt = reinterpret_cast<Ecvt *>(either(h, "ecvt"));
-  auto jn = reinterpret_cast<Jn *>(either(h, "jn"));
+  auto ecvt = reinterpret_cast<Ecvt *>(entry(h, name, "ecvt"));
+  auto jn = reinterpret_cast<Jn *>(entry(h, name, "jn"));
   if (!ecvt || !jn) return "missing entries";
   int dec = 0, sign = 0;
   out = ecvt(-3.14159e-7, 6, &dec, &sign);
@@ -160,7 +176,7 @@ void cycle(const char *name, bool companion, int cycles) {
   auto one = [&](int i) {
     Handle h = load(name);
     ASSERT_NE(h, nullptr) << name << " cycle " << i;
-    std::string got = calls_of(h, helper, companion);
+    std::string got = calls_of(h, name, helper, companion);
     unload(h);
     if (first.empty()) first = got;
     ASSERT_EQ(got, first) << name << " cycle " << i;
@@ -193,14 +209,17 @@ bool chosen(const std::string &wanted, const char *name) { return wanted.empty()
 
 TEST(LoadCycles, LibrariesKeepTlsIndexesAndMemory) {
   if (!g_companion.empty()) GTEST_SKIP() << "only the companion " << g_companion;
-  for (const char *name : {"numcall_stack", "numcall_reg", "numfpu_stack"})
-    if (chosen(g_library, name)) cycle(name, false, cycles());
+  for (const BuildRow &b : kBuilds)
+    if (chosen(g_library, b.library)) cycle(b.library, false, cycles());
 }
 
 TEST(LoadCycles, CompanionsKeepTlsIndexesAndMemory) {
   if (!g_library.empty()) GTEST_SKIP() << "only the library " << g_library;
-  for (const char *name : {"rtcore_stack", "rtcore_reg"})
-    if (chosen(g_companion, name)) cycle(name, true, cycles());
+  // Each companion once, in the order the builds name them.
+  for (const BuildRow &b : kBuilds) {
+    bool first = std::none_of(kBuilds, &b, [&](const BuildRow &e) { return std::strcmp(e.companion, b.companion) == 0; });
+    if (first && chosen(g_companion, b.companion)) cycle(b.companion, true, cycles());
+  }
 }
 
 } // namespace

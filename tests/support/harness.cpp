@@ -27,6 +27,12 @@ struct NameRow {
 const NameRow kNames[] = {
 #include "export_names.inc"
 };
+struct BuildRow {
+  const char *library, *flavour, *companion;
+};
+const BuildRow kBuilds[] = {
+#include "builds.inc"
+};
 
 std::string g_build = "numcall_stack";
 
@@ -44,7 +50,13 @@ std::string exe_dir() {
   return slash == std::string::npos ? "." : p.substr(0, slash);
 }
 
-std::string rtcore_name() { return g_build == "numcall_reg" ? "rtcore_reg" : "rtcore_stack"; }
+// The build under test's row of the build list; a build not in it stops the run.
+const BuildRow &build_row() {
+  for (const BuildRow &b : kBuilds)
+    if (g_build == b.library) return b;
+  std::fprintf(stderr, "%s is not a build of numlib\n", g_build.c_str());
+  std::abort();
+}
 
 #if defined(_WIN32)
 using Handle = HMODULE;
@@ -80,16 +92,17 @@ Handle library() {
   return h;
 }
 Handle rtcore_library() {
-  static Handle h = open_library(rtcore_name());
+  static Handle h = open_library(companion_name());
   return h;
 }
 
 } // namespace
 
 const std::string &build_name() { return g_build; }
-bool calls_build() { return g_build != "numfpu_stack"; }
+bool calls_build() { return std::strcmp(build_row().flavour, "calls") == 0; }
 bool reg_build() { return g_build == "numcall_reg"; }
-bool fpu_build() { return g_build == "numfpu_stack"; }
+bool fpu_build() { return std::strcmp(build_row().flavour, "fpu") == 0; }
+std::string companion_name() { return build_row().companion; }
 
 std::string library_path() {
 #if defined(_WIN32)

@@ -15,6 +15,8 @@ const std::string &build_name();
 bool calls_build(); // numcall_stack or numcall_reg
 bool reg_build();   // numcall_reg
 bool fpu_build();   // numfpu_stack
+// The companion stand-in the build under test imports from (rtcore_stack, rtcore_reg).
+std::string companion_name();
 
 // The export name of an entry in the build under test, from its base name ("acos" gives
 // "acos_" in numcall_reg); empty when the build does not export it.

@@ -435,6 +435,25 @@ void raise_x87_flags(uint16_t flags) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The build list of this tree (numlib/CMakeLists.txt generates it): both trees have these builds.
+struct Build {
+  const char *library, *flavour, *companion;
+};
+const Build kBuilds[] = {
+#include "builds.inc"
+};
+const Build *build_of(const std::string &library) {
+  for (const Build &b : kBuilds)
+    if (library == b.library) return &b;
+  return nullptr;
+}
+// The coprocessor flavour has one path; the calls builds choose theirs at each call.
+bool fpu_build(const std::string &library) {
+  const Build *b = build_of(library);
+  return b && std::strcmp(b->flavour, "fpu") == 0;
+}
+
+// ---------------------------------------------------------------------------------------------
 // One library build of one tree, in its own namespace.
 struct Lib {
   std::string path;
@@ -448,9 +467,15 @@ struct Lib {
   unsigned (*hook_count)(int) = nullptr;
   void (*reset_hooks)() = nullptr;
 
-  bool open(const std::string &dir, const std::string &build, std::string &why) {
-    std::string companion = build == "numcall_reg" ? "rtcore_reg" : "rtcore_stack";
-    std::string rtpath = dir + "/" + companion + ".so";
+  // set_matherr_name: the build's export name of _set_matherr (empty if it has none).
+  bool open(const std::string &dir, const std::string &build, const std::string &set_matherr_name,
+            std::string &why) {
+    const Build *b = build_of(build);
+    if (!b) {
+      why = build + " is not a build of this tree";
+      return false;
+    }
+    std::string rtpath = dir + "/" + b->companion + ".so";
     path = dir + "/" + build + ".so";
     rt = dlmopen(LM_ID_NEWLM, rtpath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!rt) {
@@ -483,8 +508,7 @@ struct Lib {
     sigfpe_handler = dlsym(rt, "__sigfpe_handler");
     hook_count = reinterpret_cast<unsigned (*)(int)>(dlsym(rt, "rtcore_hook_count"));
     reset_hooks = reinterpret_cast<void (*)()>(dlsym(rt, "rtcore_reset_hook_counts"));
-    auto sm = exports.find("_set_matherr");
-    if (sm == exports.end()) sm = exports.find("_set_matherr_");
+    auto sm = exports.find(set_matherr_name);
     if (sm != exports.end()) set_matherr = reinterpret_cast<void (*)(Handler)>(sm->second);
     // The namespace's own C library: its standard error stream becomes a capture.
     auto *stderr_slot = static_cast<FILE **>(dlsym(rt, "stderr"));
@@ -661,11 +685,11 @@ bool make_driver(const std::string &name, const std::string &sig, Driver &dv, st
   std::string s = strip(sig);
   std::string base = name;
 
-  if (base == "_set_matherr" || base == "_set_matherr_") {
+  if (base == "_set_matherr") {
     skip = "the harness installs its handler through it around every call of every export";
     return false;
   }
-  if (base == "__grab_fpe" || base == "__grab_fpe_") {
+  if (base == "__grab_fpe") {
     dv.group = Group::Frame;
     dv.gen = [](Rng &, In &) {};
     dv.call = [](void *fn, In &, Outcome &) { reinterpret_cast<void (*)()>(fn)(); };
@@ -1384,7 +1408,11 @@ std::string export_name(const Row &r, const std::string &build) { return r.build
 // ---------------------------------------------------------------------------------------------
 struct Options {
   std::string a, b, rows = NUMLIB_COMPARE_DEFAULT_ROWS;
-  std::vector<std::string> builds{"numcall_stack", "numcall_reg", "numfpu_stack"};
+  std::vector<std::string> builds = [] {
+    std::vector<std::string> v;
+    for (const Build &b : kBuilds) v.push_back(b.library);
+    return v;
+  }();
   std::set<std::string> only;
   uint64_t seed = 20261224;
   long count = 1000000;
@@ -1414,7 +1442,7 @@ struct Totals {
 // coprocessor build (precision field 24/53/64 bits, each rounding mode).
 std::vector<std::pair<std::string, Env>> variants(const std::string &build) {
   std::vector<std::pair<std::string, Env>> v;
-  if (build == "numfpu_stack") {
+  if (fpu_build(build)) {
     static const uint16_t cws[] = {0x037F, 0x027F, 0x007F, 0x077F, 0x0B7F, 0x0F7F};
     for (uint16_t cw : cws) {
       Env e;
@@ -1441,7 +1469,10 @@ int run_build(const Options &op, const std::vector<Row> &rows, const std::string
   Lib A, B;
   std::string why;
   bool lead = shard == 0;
-  if (!A.open(op.a, build, why) || !B.open(op.b, build, why)) {
+  std::string set_matherr_name;
+  for (const Row &row : rows)
+    if (row.build == build && row.name == "_set_matherr") set_matherr_name = row.export_name;
+  if (!A.open(op.a, build, set_matherr_name, why) || !B.open(op.b, build, set_matherr_name, why)) {
     std::fprintf(out, "#L %s\n#TOTAL %s 0 0 0 0 1\n", why.c_str(), build.c_str());
     return 1;
   }
@@ -1617,7 +1648,7 @@ int main(int argc, char **argv) {
   std::vector<Child> kids;
   for (int pass = 0; pass < 2; ++pass)
     for (auto &b : op.builds) {
-      if ((b == "numfpu_stack") != (pass == 0)) continue;
+      if (fpu_build(b) != (pass == 0)) continue;
       size_t shards = variants(b).size();
       for (size_t sh = 0; sh < shards; ++sh) kids.push_back({b, sh, shards});
     }

@@ -326,16 +326,26 @@ template <class R, class... A> struct Driver<R(A...)> {
 };
 
 struct Row {
-  const char *name;      // the table's first column
-  const char *builds;    // s, r (same name), R (trailing underscore), f
-  const char *signature; // as the table writes it
+  const char *build;
+  const char *export_name; // the build's name of the row
+  const char *name;        // the table's first column
+  const char *signature;   // as the table writes it
   bool (*supported)();
   Outcome (*run)(void *, Args &, void (*)(), void (*)());
 };
 
-#define NUMPROBE_ROW(name, builds, sig, ...) {name, builds, sig, &Driver<__VA_ARGS__>::supported, &Driver<__VA_ARGS__>::run},
+#define NUMPROBE_ROW(build, export_name, name, sig, ...)                                                         \
+  {build, export_name, name, sig, &Driver<__VA_ARGS__>::supported, &Driver<__VA_ARGS__>::run},
 const Row rows[] = {
 #include "numprobe_table.inc"
+};
+
+// The build list: library, flavour, companion.
+struct Build {
+  const char *library, *flavour, *companion;
+};
+const Build kBuilds[] = {
+#include "builds.inc"
 };
 
 // ---- loading ----------------------------------------------------------------------------------
@@ -562,8 +572,10 @@ int usage() {
 int main(int argc, char **argv) {
   if (argc < 3) return usage();
   std::string build = argv[1];
-  char letter = build == "numcall_stack" ? 's' : build == "numcall_reg" ? 'r' : build == "numfpu_stack" ? 'f' : 0;
-  if (!letter) return usage();
+  const Build *of = nullptr;
+  for (const Build &b : kBuilds)
+    if (build == b.library) of = &b;
+  if (!of) return usage();
   int path = -1; // -1: leave __real87 as the companion has it
   bool list = false;
   int i = 2;
@@ -589,13 +601,8 @@ int main(int argc, char **argv) {
     std::string export_name;
   };
   std::vector<Found> mine;
-  for (const Row &r : rows) {
-    std::string b = r.builds;
-    if (letter == 'r' && b.find('R') != std::string::npos)
-      mine.push_back({&r, std::string(r.name) + "_"});
-    else if (b.find(letter) != std::string::npos)
-      mine.push_back({&r, r.name});
-  }
+  for (const Row &r : rows)
+    if (build == r.build) mine.push_back({&r, r.export_name});
   if (list) {
     for (const Found &f : mine)
       std::printf("%-18s %s%s\n", f.export_name.c_str(), f.row->signature, f.row->supported() ? "" : "  (no driver)");
@@ -619,12 +626,14 @@ int main(int argc, char **argv) {
 
   try {
     void *lib = open_library(build);
-    void *companion = open_library(letter == 'r' ? "rtcore_reg" : "rtcore_stack");
+    void *companion = open_library(of->companion);
     void *address = entry(lib, found->export_name);
     if (!address) throw build + " does not export " + found->export_name;
     auto *real87 = static_cast<unsigned char *>(symbol(companion, "__real87"));
     if (path >= 0 && real87) *real87 = static_cast<unsigned char>(path);
-    std::string set_matherr = letter == 'r' ? "_set_matherr_" : "_set_matherr";
+    std::string set_matherr;
+    for (const Found &f : mine)
+      if (std::strcmp(f.row->name, "_set_matherr") == 0) set_matherr = f.export_name;
     auto *install = reinterpret_cast<void (*)(MathErrHandler)>(entry(lib, set_matherr));
     if (install) install(recording_handler);
 
