@@ -80,7 +80,7 @@ void bessel_n_extremes() {
                {"yn(1000, 1)", true, 1000, 1.0},                {"yn(-1000000, 0.5)", true, -1000000, 0.5},
                {"jn(1000000, 980000)", false, 1000000, 980000.0}, {"yn(1000000, 980000)", true, 1000000, 980000.0},
                {"jn(INT_MAX, 2.1e9)", false, 2147483647, 2.1e9}, {"yn(INT_MAX, 2.1e9)", true, 2147483647, 2.1e9},
-               // The uniform expansion, and near x = n the short recurrence from where it holds.
+               // The uniform expansion of large order: near x = n (the Airy functions themselves) and away from it.
                {"jn(INT_MAX, INT_MAX)", false, 2147483647, 2147483647.0}, {"yn(INT_MAX, INT_MAX)", true, 2147483647, 2147483647.0},
                {"jn(1000000, 1000000)", false, 1000000, 1e6},   {"yn(1000000, 1010000)", true, 1000000, 1.01e6},
                {"jn(1000000, 1500000)", false, 1000000, 1.5e6}, {"yn(100000000, 1e12)", true, 100000000, 1e12}};

@@ -173,8 +173,9 @@ TEST_F(BesselWorkBound, SecondKindOverflowsToInfinityWithItsReport) {
 }
 
 // Orders past 20,000 with x near and above the order, where the recurrence would run for n
-// steps: values from the uniform expansion against references. n = 1e5 and 1e6 by MPFR at 320 bits (Miller's downward recurrence normalised by
-// J0 + 2 (J2 + J4 + ...) = 1, and Yn upward from y0 and y1); n = 1e8 and 2^31 - 1 by the same
+// steps: values from the uniform expansion against references. n = 1e5 and 1e6 by MPFR at 320
+// bits (Miller's downward recurrence normalised by J0 + 2 (J2 + J4 + ...) = 1, and Yn upward
+// from y0 and y1); n = 1e8 and 2^31 - 1 by the same
 // expansion taken to 40 digits with the exact Airy functions, which agrees with the MPFR values
 // at n = 1e5 and 1e6 to 1e-20. The error is relative to max(|Jn|, |Yn|), the size of the
 // oscillation. Then Jn(-x), J-n and Y-n, and the Wronskian J(n+1) Yn - Jn Y(n+1) = 2/(pi x) at

@@ -217,7 +217,9 @@ T power_of_two(int e) { return T(numlib::bits::make(false, unsigned(1023 + e), u
 T times_exp(T v, DD theta, bool grow) {
   T k = round_int(theta.hi * T(kInvLn2));
   T r = sub(theta, mul(kLn2, k)).hi;
-  int e = int(truncated(k)), half = e / 2;
+  int e = int(truncated(k)), half;
+  if (e > 2000) e = 2000; // past the double range either way (the band keeps Theta below 760)
+  half = e / 2;
   T scaled = v * IF_DEXP(raw(grow ? r : -r));
   if (!grow) e = -e, half = -half;
   return (scaled * power_of_two(half)) * power_of_two(e - half);

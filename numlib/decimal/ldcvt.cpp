@@ -443,7 +443,7 @@ void convert_double(double value, CvtRequest &rq, char *output) {
     convert(LongDouble::make((b >> 63) != 0, int(field) + (LongDouble::bias - 1023), (b << 11) | LongDouble::integer_bit),
             rq, output);
   } else {
-    convert(numlib::rounded<LongDouble>(numlib::extended_of(value)), rq, output);
+    convert(numlib::widened_record(value), rq, output);
   }
 }
 

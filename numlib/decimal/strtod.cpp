@@ -144,7 +144,7 @@ double to_double(int status, const LongDouble &v) {
     if constexpr (build::calls) return (-CallDouble(_HugeValue)).v;
     else return -_HugeValue;
   }
-  double d = double_of(loaded(v));
+  double d = narrowed_record(v);
   if (e >= 15309) {
     if (status == 3) {
       __set_ERANGE();

@@ -33,17 +33,7 @@ struct CallExtended {
     __I4LD(i, &r);
     return r;
   }
-  static CallExtended from_double(double d) {
-    LongDouble r{};
-    __iFDLD(&d, &r);
-    return r;
-  }
   int32_t to_int_trunc() const { return __LDI4(&v); }
-  double to_double() const {
-    double d;
-    __iLDFD(&v, &d);
-    return d;
-  }
 };
 
 template <> struct Working<LongDouble> {
@@ -55,18 +45,32 @@ inline CallExtended divide(const CallExtended &a, const CallExtended &b) { retur
 
 using ExtendedReal = CallExtended;
 
-// A double widened exactly; an extended value rounded to double; the integer part of a value
-// from 0 to 2^31, toward zero.
-inline ExtendedReal extended_of(double d) { return ExtendedReal::from_double(d); }
-inline double double_of(const ExtendedReal &x) { return x.to_double(); }
+// A double widened exactly into a record, and a record rounded to double, both on the record
+// where it lies (a copy of a record just written waits on the write); the integer part of a
+// value from 0 to 2^31, toward zero.
+inline LongDouble widened_record(double d) {
+  LongDouble r{};
+  __iFDLD(&d, &r);
+  return r;
+}
+inline double narrowed_record(const LongDouble &x) {
+  double d;
+  __iLDFD(&x, &d);
+  return d;
+}
 inline int32_t trunc_int(const ExtendedReal &x) { return x.to_int_trunc(); }
 
 #else
 
 using ExtendedReal = long double;
 
-inline ExtendedReal extended_of(double d) { return d; }
-inline double double_of(ExtendedReal x) { return x87::store_double(x); }
+inline LongDouble widened_record(double d) {
+  LongDouble r;
+  r.pad = 0;
+  x87::store80(&r, d);
+  return r;
+}
+inline double narrowed_record(const LongDouble &x) { return x87::store_double(x87::load80(&x)); }
 // The integer store under the current rounding, one down when that rounded up: the same
 // integer as a store under round-toward-zero, without reloading the control word for every
 // chunk (each load stalls the coprocessor).
