@@ -141,7 +141,7 @@ unsigned quadrant(T k) {
 // 2^52 quarter turns; past 2^102 the four parts of pi/2 no longer give the phase.
 DD reduce(DD v, unsigned &q) {
   for (int pass = 0; pass < 24 && abs(v.hi) > T(kPio4.hi); ++pass) {
-    T k = round_int(v.hi * T(kTwoOverPi));
+    T k = round_int(v.hi * T(numlib::bessel_tables::two_over_pi));
     for (double part : kPio2Parts) v = sub(v, two_prod(k, T(part)));
     q += quadrant(k);
   }

@@ -167,8 +167,6 @@ inline constexpr double q1_den[5] = {
 // Split point of the two branches, and the constants of the asymptotic form.
 inline constexpr double split = 0x1p3;                          // 8.0
 inline constexpr double two_over_pi = 0x1.45f306dc9c883p-1;     // 0.6366197723675814, 2/pi
-inline constexpr double quarter_pi = 0x1.921fb54442d18p-1;      // 0.7853981633974483, pi/4
-inline constexpr double three_quarter_pi = 0x1.2d97c7f3321d2p1; // 2.356194490192345, 3pi/4
 
 } // namespace numlib::bessel_tables
 
@@ -237,10 +235,9 @@ inline constexpr double kAtanSixteenths[17][2] = {
     {0x1.921fb54442d18p-1, 0x1.1a62633145c07p-55},
 };
 
-// pi/2 in four parts, for the phase reduction; 2/pi and 1/ln 2 rounded, for the quotient estimates.
+// pi/2 in four parts, for the phase reduction; 1/ln 2 rounded, for the quotient estimate.
 inline constexpr double kPio2Parts[4] = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54, -0x1.f1976b7ed8fbcp-110,
                                          0x1.5p-164};
-inline constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
 inline constexpr double kInvLn2 = 0x1.71547652b82fep+0;
 
 // Airy coefficients u_k and v_k, k = 0..35, split by parity, highest power first (in 1/Theta^2).

@@ -66,8 +66,6 @@ TEST(BesselLargeTables, PiLogAndRootConstants) {
   mpfr_div_ui(e, pi, 2, MPFR_RNDN);
   mpfr_sub(sum, sum, e, MPFR_RNDN);
   EXPECT_LE(std::fabs(mpfr_get_d(sum, MPFR_RNDN)), 0x1p-166);
-  mpfr_ui_div(e, 2, pi, MPFR_RNDN);
-  EXPECT_EQ(lt::kTwoOverPi, nearest(e));
   mpfr_ui_div(e, 1, pi, MPFR_RNDN);
   mpfr_div_ui(e, e, 2, MPFR_RNDN);
   EXPECT_EQ(lt::kOneOverTwoPi, nearest(e));
