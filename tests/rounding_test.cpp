@@ -108,6 +108,64 @@ TEST(Rounding, LdexpOverflowSetsErangeAndReturnsTheHugeValue) {
   *th::rt().huge_value = saved;
 }
 
+// Seeded finite doubles of every exponent field (subnormals too) against the fields computed
+// here: frexp always, ldexp wherever the result is normal. On i686 the library scales normal
+// values on the coprocessor rather than assembling the double, so the exception flags are read
+// too: exact scaling of a normal value raises none (a subnormal's load raises the denormal flag,
+// as it always has, and is left out of that check).
+TEST(Rounding, FrexpAndLdexpAgreeWithTheFieldsOnSeededDoubles) {
+  auto frexp_ = th::fn<double(double, int *)>("frexp");
+  auto ldexp_ = th::fn<double(double, int)>("ldexp");
+  ASSERT_TRUE(frexp_ && ldexp_);
+  constexpr uint64_t kFraction = 0x000FFFFFFFFFFFFFull;
+  uint64_t state = 0x5EEDF00Dull;
+  auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return state ^ (state >> 29);
+  };
+#if defined(__i386__) || defined(__x86_64__)
+  __asm__ volatile("fnclex");
+#endif
+  int failures = 0;
+  for (int i = 0; i < 300000 && failures < 10; ++i) {
+    const uint64_t r = next();
+    const uint64_t sign = r & 0x8000000000000000ull, field = (r >> 52) % 2047;
+    uint64_t fraction = next() & kFraction;
+    if (field == 0 && fraction == 0) fraction = 1;
+    const double x = from_bits(sign | (field << 52) | fraction);
+    // The normalised fields: a subnormal's leading bit moved up to the implicit place.
+    int e = int(field);
+    uint64_t f = fraction;
+    if (e == 0) {
+      const int shift = 52 - (63 - __builtin_clzll(f));
+      f = (f << shift) & kFraction;
+      e = 1 - shift;
+    }
+    int got_e = 0;
+    const double m = frexp_(x, &got_e);
+    if (!Same(m, from_bits(sign | (uint64_t(0x3FE) << 52) | f)) || got_e != e - 0x3FE) {
+      ++failures;
+      ADD_FAILURE() << "frexp of 0x" << std::hex << bits_of(x) << ": 0x" << bits_of(m) << std::dec << ", " << got_e;
+    }
+    const int n = int(next() % 4201) - 2100;
+    if (e + n >= 1 && e + n <= 2046) {
+      const double y = ldexp_(x, n);
+      if (!Same(y, from_bits(sign | (uint64_t(e + n) << 52) | f))) {
+        ++failures;
+        ADD_FAILURE() << "ldexp of 0x" << std::hex << bits_of(x) << std::dec << " and " << n;
+      }
+    }
+#if defined(__i386__) || defined(__x86_64__)
+    if (field == 0) __asm__ volatile("fnclex"); // a subnormal on the x87 is a denormal operand
+#endif
+  }
+#if defined(__i386__) || defined(__x86_64__)
+  unsigned short status = 0;
+  __asm__ volatile("fnstsw %0" : "=m"(status));
+  EXPECT_EQ(status & 0x3F, 0) << "exception flags raised";
+#endif
+}
+
 TEST(Rounding, ModfSplitsTowardZero) {
   auto modf_ = th::fn<double(double, double *)>("modf");
   ASSERT_NE(modf_, nullptr);

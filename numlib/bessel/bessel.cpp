@@ -24,7 +24,6 @@ using numlib::logarithm;
 using numlib::raw;
 using numlib::rounded;
 using numlib::square_root;
-using numlib::bits::dbl;
 using namespace numlib::bessel;
 
 constexpr double kMinusQuarterPi = -0x1.921fb54442d18p-1;            // -0.7853981633974483, -pi/4
@@ -84,7 +83,7 @@ T j1_real(T x) {
 // -inf), which the asymptotic form cannot give (the sine of an infinity).
 double limit_at_infinity(double x, bool odd) {
   if (numlib::bits::is_nan(x)) return x;
-  return odd && numlib::bits::sign(x) ? dbl(0x8000000000000000ull) : dbl(0);
+  return odd && numlib::bits::sign(x) ? -0.0 : 0.0;
 }
 
 } // namespace
@@ -119,7 +118,7 @@ double y1(double x) {
   // makes; j1(0) log 0 - 1/0 would be the NaN of 0 * inf, or a handler's value times zero.
   if (numlib::bits::is_zero(x)) {
     logarithm(x);
-    return dbl(0xFFF0000000000000ull); // -inf
+    return -__builtin_inf();
   }
   if (T(x) < T(bt::split)) {
     T t = T(x) * T(x);

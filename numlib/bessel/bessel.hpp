@@ -27,7 +27,7 @@ using T = Real;
 // bit of the rounded double on the coprocessor.
 inline Real negate(Real x) {
   if constexpr (build::calls) return -x;
-  else return bits::dbl(bits::of(rounded(x)) ^ 0x8000000000000000ull);
+  else return bits::negated(rounded(x));
 }
 
 inline T poly(T t, const double *c, int n) { return _EvalPoly(rounded(t), c, n); }

@@ -26,6 +26,7 @@
 #include "numlib/bessel/bessel.hpp"
 
 #include "numlib/bessel/bessel_large.hpp"
+#include "numlib/bessel/bessel_tables.hpp"
 #include "numlib/elementary/real_functions.hpp"
 #include "numlib/frame/bits.hpp"
 #include "numlib/frame/matherr.hpp"
@@ -62,7 +63,6 @@ constexpr unsigned kMaxSteps = 20000;
 constexpr double kOne = 0x1p0;                      // 1.0
 constexpr double kLnUnderflow = -0x1.77p9;          // -750.0, below ln 2^-1075 = -745.13
 constexpr double kLnOverflow = 0x1.68p9;            // 720.0, above ln DBL_MAX = 709.78
-constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1; // 0.6366197723675814, 2/pi
 
 // floor(log2 ax) of a positive finite double.
 int exponent_of(double ax) {
@@ -101,7 +101,7 @@ bool j_underflows_long(unsigned n, T ax) {
 // 709.78) without running the recurrence.
 bool y_overflows_long(unsigned n, T x) {
   if (n <= kMaxSteps || !(x <= from_unsigned(n - 1))) return false;
-  T ln_front = logarithm(divide(T(kTwoOverPi), x)); // ln 2/(pi x)
+  T ln_front = logarithm(divide(T(numlib::bessel_tables::two_over_pi), x)); // ln 2/(pi x)
   return ln_front - log_kapteyn(n - 1, x) > T(kLnOverflow);
 }
 

@@ -40,6 +40,18 @@ Fields normal_fields(double x) {
 
 double signed_zero(bool negative) { return bits::make(negative, 0, uint64_t(0)); }
 
+// x with the exponent field e in place of its own, for a normal x and 1 <= e <= 2046. On i686 the
+// double is returned in ST(0), and one assembled from its 32-bit halves in memory would wait for
+// them there (a store-forwarding stall): there x is scaled by 2^(e - its field) on the
+// coprocessor instead, which is exact and raises nothing for a normal result.
+double with_field(double x, int e, uint64_t fraction) {
+#if defined(__i386__)
+  return double(numlib::x87::fscale(x, e - bits::exponent_field(x))); // exact: no store needed
+#else
+  return bits::make(bits::sign(x), e, fraction);
+#endif
+}
+
 } // namespace
 
 extern "C" {
@@ -100,6 +112,7 @@ double frexp(double x, int *exponent) {
   }
   Fields f = normal_fields(x);
   *exponent = f.exponent - kHalfField;
+  if (bits::exponent_field(x) != 0) return with_field(x, kHalfField, f.fraction);
   return bits::make(bits::sign(x), kHalfField, f.fraction);
 }
 
@@ -119,6 +132,7 @@ double ldexp(double x, int n) {
     double huge = _HugeValue;
     return bits::sign(x) ? bits::dbl(bits::of(huge) ^ 0x8000000000000000ull) : huge;
   }
+  if (bits::exponent_field(x) != 0) return with_field(x, e, f.fraction);
   return bits::make(bits::sign(x), e, f.fraction);
 }
 

@@ -3,7 +3,8 @@
 // product vary from call to call). Any other operand or result jumps with the caller's
 // arguments to the portable entry (arithmetic.cpp), which gives the result; nothing is written
 // before that decision, so the result may still share storage with an operand. Each step is the
-// portable one on 32-bit words: the same 128-bit value, rounded once to nearest with ties to even.
+// portable one on 32-bit words: the same 128-bit value, rounded once to nearest with ties to even
+// (the quotient truncated). No x87 instruction: the control word plays no part, as in the C++.
 #include "numlib/extended/extended.hpp"
 
 #if defined(__i386__)

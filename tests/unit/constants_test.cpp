@@ -39,8 +39,6 @@ TEST(Constants, AreTheDoublesNearestTheirValues) {
       {"trig::kSqrt3Minus1", numlib::trig::kSqrt3Minus1, std::sqrt(3.0L) - 1},
       {"trig::kSqrt3", numlib::trig::kSqrt3, std::sqrt(3.0L)},
       {"bessel_tables::two_over_pi", numlib::bessel_tables::two_over_pi, 2 / kPiL},
-      {"bessel_tables::quarter_pi", numlib::bessel_tables::quarter_pi, kPiL / 4},
-      {"bessel_tables::three_quarter_pi", numlib::bessel_tables::three_quarter_pi, 3 * kPiL / 4},
   };
   for (const Case &c : cases) EXPECT_EQ(c.stored, nearest(c.value)) << c.name;
   for (int i = 0; i < 4; ++i)

@@ -3,6 +3,7 @@
 // otherwise.
 #include "numlib/elementary/exp_log.hpp"
 
+#include "numlib/elementary/calls/exp_kernel.hpp"
 #include "numlib/elementary/exp_log_tables.hpp"
 #include "numlib/elementary/poly.hpp"
 #include "numlib/elementary/rounding.hpp"
@@ -36,6 +37,33 @@ double integral_part(double a, int &n) {
   n = int(((bits::of(a) & 0x000FFFFFFFFFFFFFull) | 0x0010000000000000ull) >> (52 - e));
   return bits::dbl(bits::of(a) & ~low);
 }
+
+// The checks every logarithm makes first: true when *result holds the answer already.
+// NaNs come back as they are (quieted), without a report, whatever their sign; zero and a set
+// sign bit go to __log87_err (SING or DOMAIN, minus _HugeValue); +infinity comes back as it is.
+bool log_special(double x, unsigned func, double *result) {
+  if (bits::is_nan(x)) { // a negative NaN too: NaN in, NaN out, no report
+    *result = quiet_nan(x);
+    return true;
+  }
+  if (bits::sign(x) || bits::is_zero(x)) {
+    *result = __log87_err(x, func);
+    return true;
+  }
+  if (!bits::is_finite(x)) {
+    *result = quiet_nan(x);
+    return true;
+  }
+  return false;
+}
+
+// The natural logarithm of a value that passed log_special: the coprocessor while __real87 is
+// set, else the software routine (log10 and log2 take it without checking a second time).
+[[gnu::always_inline]] inline double log_checked(double x) { return numlib::calls_exp::log_positive(x); }
+
+} // namespace
+
+namespace numlib::calls_exp {
 
 // Software e^x for kExpTiny <= |x| <= kExpLimit. t = x log2(e) is split as n + k/16 + f with
 // n integral, k in 0..15 and 0 <= f < 1/16; 2^f comes from a rational form good to double
@@ -106,57 +134,10 @@ double log_software(double x) {
   return ((xn * kLn2Low + r) + xn * kLn2High).v;
 }
 
-// The checks every logarithm makes first: true when *result holds the answer already.
-// NaNs come back as they are (quieted), without a report, whatever their sign; zero and a set
-// sign bit go to __log87_err (SING or DOMAIN, minus _HugeValue); +infinity comes back as it is.
-bool log_special(double x, unsigned func, double *result) {
-  if (bits::is_nan(x)) { // a negative NaN too: NaN in, NaN out, no report
-    *result = quiet_nan(x);
-    return true;
-  }
-  if (bits::sign(x) || bits::is_zero(x)) {
-    *result = __log87_err(x, func);
-    return true;
-  }
-  if (!bits::is_finite(x)) {
-    *result = quiet_nan(x);
-    return true;
-  }
-  return false;
-}
+} // namespace numlib::calls_exp
 
-// e^x on the coprocessor: t = x log2(e) split at its floor n, 2^f for the fraction f as the
-// square of 2^(f/2) (f2xm1 is specified on [0, 1/2] on the oldest coprocessors), scaled by 2^n.
-// Inline in exp, so that its argument and result do not travel through memory once more.
-[[gnu::always_inline]] inline double exp87(double x) {
-  ld t = static_cast<ld>(x) * x87::fldl2e();
-  if (t < -32767.0L) return 0.0;
-  // Floor whatever the rounding control says: round, then step down if that went up.
-  ld n = x87::frndint(t);
-  if (n > t) n = n - 1.0L;
-  if (n > 32767.0L) {
-    n = 32767.0L;
-    t = 32767.0L;
-  }
-  ld f = t - n;
-  ld r;
-  if (f == 0.0L) {
-    r = x87::fscale(1.0L, n);
-  } else {
-    ld h = x87::f2xm1(f * 0.5L) + 1.0L;
-    r = x87::fscale(h * h, n);
-  }
-  return x87::store_double(r);
-}
-
-// The natural logarithm of a value that passed log_special: the coprocessor while __real87 is
-// set, else the software routine (log10 and log2 take it without checking a second time).
-[[gnu::always_inline]] inline double log_checked(double x) {
-  if (__real87) return x87::store_double(x87::fyl2x(x, x87::fldln2()));
-  return log_software(x);
-}
-
-} // namespace
+using numlib::calls_exp::exp87;
+using numlib::calls_exp::exp_software;
 
 extern "C" {
 

@@ -7,6 +7,8 @@
 #include "numlib/elementary/hyperbolic.hpp"
 
 #include "numlib/elementary/exp_log.hpp"
+
+#include "numlib/elementary/calls/exp_kernel.hpp"
 #include "numlib/elementary/hyperbolic_tables.hpp"
 #include "numlib/elementary/rounding.hpp"
 #include "numlib/elementary/sqrt.hpp"
@@ -23,6 +25,17 @@ using namespace numlib::hyperbolic;
 using numlib::CallDouble;
 
 using numlib::quiet_nan;
+using numlib::calls_exp::exp_in_range;
+using numlib::calls_exp::log_positive;
+using numlib::calls_exp::magnitude;
+using numlib::calls_exp::magnitude_bits;
+using numlib::calls_exp::sqrt_positive;
+
+// The fast paths below take the arguments whose range the bits tell, ordinary values all: there
+// the companion's comparisons would answer the same and raise no flag, and the exponential,
+// logarithm and square root get arguments their entries would only test again. The others
+// (zeros, subnormals, the thresholds' far sides, NaNs) take the tests as they are written.
+constexpr uint64_t bits_of(double v) { return bits::of(v); }
 
 // Horner's rule on t over n coefficients, highest order first.
 template <int N> CallDouble horner(CallDouble t, const double (&c)[N]) {
@@ -52,6 +65,12 @@ CallDouble log_of_sum(CallDouble a, CallDouble c) {
   return IF_DLOG((a + CallDouble(IF_DSQRT((a * a + c).v))).v);
 }
 
+// log_of_sum below kLarge for acosh's a from kAcoshSeriesEnd and asinh's from kAsinhSeriesEnd:
+// a^2 + c is positive and finite there, and so is the sum.
+CallDouble log_of_sum_ordinary(CallDouble a, CallDouble c) {
+  return log_positive((a + CallDouble(sqrt_positive((a * a + c).v))).v);
+}
+
 } // namespace
 
 extern "C" {
@@ -60,6 +79,11 @@ extern "C" {
 // (e + 1/e) / 2 with e = e^|x|. Even, so |x|: for x below about -708 e^x itself is below the
 // normal range (ldexp flushes it to 0), and its reciprocal would be infinite.
 double IF_DCOSH(double x) {
+  uint64_t m = magnitude_bits(x);
+  if (m > bits_of(kTiny) && m <= bits_of(kLimit)) {
+    CallDouble e = exp_in_range(magnitude(x));
+    return ((e + CallDouble(1.0) / e) * kHalf).v;
+  }
   if (bits::is_nan(x)) return quiet_nan(x);
   CallDouble a = IF_DFABS(x);
   if (a > kLimit) {
@@ -78,6 +102,17 @@ double IF_DCOSH(double x) {
 // sinh: the reports of cosh signed by x, x itself at and below the small threshold, else
 // (e - 1/e) / 2 with e = e^|x| and the sign of x (odd, and sound for the same reason as cosh).
 double IF_DSINH(double x) {
+  uint64_t m = magnitude_bits(x);
+  if (m > bits_of(kTiny) && m <= bits_of(kLimit)) {
+    CallDouble r;
+    if (m < bits_of(kSinhSeriesEnd)) {
+      r = sinh_series(magnitude(x));
+    } else {
+      CallDouble e = exp_in_range(magnitude(x));
+      r = (e - CallDouble(1.0) / e) * kHalf;
+    }
+    return bits::sign(x) ? (-r).v : r.v;
+  }
   if (bits::is_nan(x)) return quiet_nan(x);
   CallDouble a = IF_DFABS(x);
   if (a > kLimit) {
@@ -103,6 +138,11 @@ double IF_DSINH(double x) {
 // tanh: +-1 from |x| = 64 on (no exponential), x at and below the small threshold, else
 // (1 - e) / (e + 1) with e = e^(-2x).
 double IF_DTANH(double x) {
+  uint64_t m = magnitude_bits(x);
+  if (m >= bits_of(kSinhSeriesEnd) && m < bits_of(kSaturate)) {
+    CallDouble e = exp_in_range((CallDouble(x) * -2.0).v); // |2x| from 1 to 128
+    return ((CallDouble(1.0) - e) / (e + 1.0)).v;
+  }
   if (bits::is_nan(x)) return quiet_nan(x);
   CallDouble a = IF_DFABS(x);
   if (a >= kSaturate) return CallDouble(x) < 0.0 ? -1.0 : 1.0;
@@ -119,6 +159,7 @@ double IF_DTANH(double x) {
 
 // acosh: DOMAIN (minus _HugeValue) below 1, else ln(x + sqrt(x^2 - 1)).
 double acosh(double x) {
+  if (bits::of(x) >= bits_of(kAcoshSeriesEnd) && bits::of(x) < bits_of(kLarge)) return log_of_sum_ordinary(x, -1.0).v;
   if (bits::is_nan(x)) return quiet_nan(x);
   if (CallDouble(x) < 1.0) {
     const double arg = x; // a copy: see the note at exp
@@ -136,6 +177,11 @@ double acosh(double x) {
 // asinh: ln(|x| + sqrt(x^2 + 1)) with the sign of x restored, so that negative arguments do
 // not cancel in x + sqrt(x^2 + 1). No reports.
 double asinh(double x) {
+  uint64_t m = magnitude_bits(x);
+  if (m >= bits_of(kAsinhSeriesEnd) && m < bits_of(kLarge)) {
+    CallDouble r = log_of_sum_ordinary(magnitude(x), 1.0);
+    return bits::sign(x) ? (-r).v : r.v;
+  }
   if (bits::is_nan(x)) return quiet_nan(x);
   CallDouble a = IF_DFABS(x);
   CallDouble r;
@@ -151,6 +197,12 @@ double asinh(double x) {
 
 // atanh: DOMAIN (minus _HugeValue) for |x| >= 1, +-1 included, else ln((1 + x) / (1 - x)) / 2.
 double atanh(double x) {
+  uint64_t m = magnitude_bits(x);
+  if (m >= bits_of(kAtanhSeriesEnd) && m < bits_of(1.0)) {
+    // The quotient is positive and finite: at most 2 / 2^-53.
+    CallDouble q = (CallDouble(x) + 1.0) / (CallDouble(1.0) - x);
+    return (CallDouble(log_positive(q.v)) * kHalf).v;
+  }
   if (bits::is_nan(x)) return quiet_nan(x);
   CallDouble a = IF_DFABS(x);
   if (a >= 1.0) {

@@ -3,6 +3,8 @@
 #include "numlib/elementary/pow.hpp"
 
 #include "numlib/elementary/exp_log.hpp"
+
+#include "numlib/elementary/calls/exp_kernel.hpp"
 #include "numlib/elementary/exp_log_tables.hpp"
 #include "numlib/elementary/rounding.hpp"
 #include "numlib/frame/bits.hpp"
@@ -35,6 +37,13 @@ bool odd_integer(double w, int n) {
   int e = bits::exponent_field(w) - 1023;
   if (e > 52) return false;
   return ((bits::fraction(w) | 0x0010000000000000ull) >> (52 - e) & 1) != 0;
+}
+
+// x < 0 for a non-zero x that is not a NaN: the sign bit where x is normal or infinite, for which
+// the companion's comparison raises no flag; a subnormal is compared as the steps say.
+bool negative(double x) {
+  if (bits::exponent_field(x) != 0) return bits::sign(x);
+  return CallDouble(x) < 0.0;
 }
 
 CallDouble times(CallDouble r, CallDouble b) { return r * b; }
@@ -97,7 +106,7 @@ double IF_DPOW(double x, double y) {
   double fr = modf(y, &whole);
   int n = CallDouble(whole).to_int_trunc();
   int s = 1;
-  if (CallDouble(x) < 0.0) {
+  if (negative(x)) {
     if (!bits::is_zero(fr)) return report2(M_DOMAIN | V_ZERO | FUNC_POW, x, y);
     x = (-CallDouble(x)).v;
     s = odd_integer(whole, n) ? -1 : 0;
@@ -105,6 +114,14 @@ double IF_DPOW(double x, double y) {
   // |x| = 1 with an infinite y: 1 (C99), where t = 0 * inf would be a NaN.
   if (bits::of(x) == kOneBits && bits::is_inf(y)) return 1.0;
   CallDouble t = CallDouble(IF_DLOG(x)) * y;
+  const bool integral = bits::is_zero(fr) && n != kNoInt;
+  // An ordinary t (|t| from kExpTiny to the limit, normal) is in range without the companion's
+  // comparison, which raises no flag on it, and is what the exponential only tests again.
+  const uint64_t mt = bits::of(t.v) & 0x7FFFFFFFFFFFFFFFull;
+  if (!integral && mt >= bits::of(numlib::exp_log::kExpTiny) && mt <= bits::of(kPowLimit)) {
+    CallDouble r = numlib::calls_exp::exp_in_range(t.v);
+    return (s < 0 ? -r : r).v;
+  }
   if (CallDouble(bits::abs(t.v)) > kPowLimit) {
     if (bits::sign(t.v)) {
       __set_ERANGE();

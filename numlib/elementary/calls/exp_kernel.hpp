@@ -1,0 +1,67 @@
+// The calls builds' exponential, logarithm and square root past their argument tests, inline
+// for the families built on them (hyperbolic functions, pow): where the caller already knows the
+// argument is ordinary, the entry's call, its tests again and a trip of the argument and result
+// through memory are saved. Each gives what the entry gives for such an argument.
+#pragma once
+
+#include "numlib/elementary/sqrt.hpp"
+#include "numlib/frame/bits.hpp"
+#include "numlib/frame/companion.hpp"
+#include "numlib/frame/x87.hpp"
+
+namespace numlib::calls_exp {
+
+double exp_software(double x); // e^x for kExpTiny <= |x| <= kExpLimit
+double log_software(double x); // ln x for a positive finite x
+
+// e^x on the coprocessor: t = x log2(e) split at its floor n, 2^f for the fraction f as the
+// square of 2^(f/2) (f2xm1 is specified on [0, 1/2] on the oldest coprocessors), scaled by 2^n.
+[[gnu::always_inline]] inline double exp87(double x) {
+  using ld = long double;
+  ld t = static_cast<ld>(x) * x87::fldl2e();
+  if (t < -32767.0L) return 0.0;
+  // Floor whatever the rounding control says: round, then step down if that went up.
+  ld n = x87::frndint(t);
+  if (n > t) n = n - 1.0L;
+  if (n > 32767.0L) {
+    n = 32767.0L;
+    t = 32767.0L;
+  }
+  ld f = t - n;
+  ld r;
+  if (f == 0.0L) {
+    r = x87::fscale(1.0L, n);
+  } else {
+    ld h = x87::f2xm1(f * 0.5L) + 1.0L;
+    r = x87::fscale(h * h, n);
+  }
+  return x87::store_double(r);
+}
+
+// IF_DEXP(x) for kExpTiny <= |x| <= kExpLimit: no test is left but the path's.
+[[gnu::always_inline]] inline double exp_in_range(double x) {
+  if (__real87) return exp87(x);
+  return exp_software(x);
+}
+
+// IF_DLOG(x) for a positive finite x.
+[[gnu::always_inline]] inline double log_positive(double x) {
+  if (__real87) return x87::store_double(x87::fyl2x(x, x87::fldln2()));
+  return log_software(x);
+}
+
+// IF_DSQRT(x) for a positive finite x (not zero).
+[[gnu::always_inline]] inline double sqrt_positive(double x) {
+  if (__real87) return x87::store_double(x87::fsqrt(x));
+  return __sqrtd(x);
+}
+
+// |x| for a value known not to be a NaN: on i686 the x87's fabs, where clearing the bit in
+// integer registers would hand the next 8-byte load two 4-byte halves to wait for.
+[[gnu::always_inline]] inline double magnitude(double x) { return __builtin_fabs(x); }
+
+// The bits of |x|: ordered as the magnitudes are, so that a range test on an ordinary x (normal,
+// where the companion's comparison raises no flag) needs no call.
+inline uint64_t magnitude_bits(double x) { return bits::of(x) & 0x7FFFFFFFFFFFFFFFull; }
+
+} // namespace numlib::calls_exp
