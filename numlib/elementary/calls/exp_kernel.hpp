@@ -38,9 +38,28 @@ double log_software(double x); // ln x for a positive finite x
   return x87::store_double(r);
 }
 
+// exp87 for |x| <= kExpLimit, where |t| is at most 1024 and the clamps at 2^15 never act; f = 0
+// needs no branch of its own, as f2xm1(0) is 0 and the square 1. The floor's step goes either
+// way at random: as a branch it lets the next call start early where exp stands alone (win32
+// 12.9 ns against 14.8), while at the end of pow's dependent chain a conditional move is cheaper
+// than the mispredictions (58 ns against 64).
+template <bool kSelect> [[gnu::always_inline]] inline double exp87_in_range(double x) {
+  using ld = long double;
+  ld t = static_cast<ld>(x) * x87::fldl2e();
+  ld n = x87::frndint(t);
+  if constexpr (kSelect) {
+    ld below = n - 1.0L; // exact: |n| <= 1024
+    __asm__("fcomi %2, %0\n\tfcmovnbe %1, %0" : "+t"(n) : "f"(below), "f"(t) : "cc");
+  } else {
+    if (n > t) n = n - 1.0L;
+  }
+  ld h = x87::f2xm1((t - n) * 0.5L) + 1.0L;
+  return x87::store_double(x87::fscale(h * h, n));
+}
+
 // IF_DEXP(x) for kExpTiny <= |x| <= kExpLimit: no test is left but the path's.
-[[gnu::always_inline]] inline double exp_in_range(double x) {
-  if (__real87) return exp87(x);
+template <bool kSelect = false> [[gnu::always_inline]] inline double exp_in_range(double x) {
+  if (__real87) return exp87_in_range<kSelect>(x);
   return exp_software(x);
 }
 

@@ -155,8 +155,7 @@ double IF_DEXP(double x) {
     const double arg = x;
     return __math1err(M_OVERFLOW | V_HUGEVAL | FUNC_EXP, &arg);
   }
-  if (__real87) return exp87(x);
-  return exp_software(x);
+  return numlib::calls_exp::exp_in_range(x);
 }
 
 double __exp87(double x) { return exp87(x); }

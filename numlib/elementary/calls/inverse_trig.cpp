@@ -2,6 +2,7 @@
 // series or, for the arc tangent while __real87 is set, the coprocessor routine __atan87.
 #include "numlib/elementary/trig.hpp"
 
+#include "numlib/elementary/calls/exp_kernel.hpp"
 #include "numlib/elementary/poly.hpp"
 #include "numlib/elementary/rounding.hpp"
 #include "numlib/elementary/sqrt.hpp"
@@ -31,12 +32,24 @@ using numlib::quiet_nan;
 // atan2's NaN: the companion's sum of its arguments, so that of two NaNs its add picks the one.
 double quiet_nan(double a, double b) { return (CallDouble(a) + CallDouble(b)).v; }
 
-} // namespace
+// __sgn as the calls builds define it (0 for a zero, else -1 when the sign bit is set), inline.
+inline int sgn(double x) {
+  if (bits::is_zero(x)) return 0;
+  return bits::sign(x) ? -1 : 1;
+}
 
-// Partial arc tangent of (1, |x|) below 1, and pi/2 minus that of (|x|, 1) from 1 on, so the
-// quotient the instruction sees is never above 1; pi/2 is the machine's pi over 2. The sign
-// of x (its sign bit, so that -0.0 stays -0.0) is restored at the end.
-extern "C" double __atan87(double x) {
+// The exponent frexp gives a finite non-zero x, from the fields alone: the quotient's scale is
+// all atan2 needs, and frexp's fraction, assembled and returned, is not.
+int binary_exponent(double x) {
+  int e = bits::exponent_field(x);
+  if (e != 0) return e - 1022;
+  return (64 - __builtin_clzll(bits::fraction(x))) - 1074;
+}
+
+// __atan87's body: partial arc tangent of (1, |x|) below 1, and pi/2 minus that of (|x|, 1)
+// from 1 on, so the quotient the instruction sees is never above 1; pi/2 is the machine's pi
+// over 2. The sign of x (its sign bit, so that -0.0 stays -0.0) is restored at the end.
+[[gnu::always_inline]] inline double atan87(double x) {
   ld a = x;
   const bool negative = bits::sign(x);
   if (negative) a = -a;
@@ -49,13 +62,28 @@ extern "C" double __atan87(double x) {
   return static_cast<double>(r);
 }
 
+// IF_DATAN's choice of path, with the coprocessor's inline.
+[[gnu::always_inline]] inline double atan_entry(double x) {
+  if (__real87) return atan87(x);
+  return IF_DATAN(x);
+}
+
+using numlib::calls_exp::sqrt_positive;
+
+// -pi as a constant: the companion's negation of pi is exact and raises nothing.
+constexpr double kMinusPi = -kPi;
+
+} // namespace
+
+extern "C" double __atan87(double x) { return atan87(x); }
+
 // Software path: |x| is folded to at most 2 - sqrt 3 by the inversion 1/a (above 1) and the
 // shift (sqrt3 a - 1)/(a + sqrt 3) = tan(atan a - pi/6), then the odd series of degree 17.
 // atan(+-1) is pi/4 exactly; above 4.49e307 the result is the pi/2 two ulps up, and below
 // 5.56e-307 x is returned unchanged (the series' first term alone, without underflow).
 // A NaN falls through every comparison and leaves the series as a NaN.
 extern "C" double IF_DATAN(double x) {
-  if (__real87) return __atan87(x);
+  if (__real87) return atan87(x);
   const int sg = __sgn(x);
   CallDouble a = IF_DFABS(x);
   CallDouble m;
@@ -91,7 +119,7 @@ extern "C" double IF_DATAN(double x) {
 // infinite y and a finite x.
 extern "C" double IF_DATAN2(double y, double x) {
   if (bits::is_nan(y) || bits::is_nan(x)) return quiet_nan(y, x);
-  const int sy = __sgn(y), sx = __sgn(x);
+  const int sy = sgn(y), sx = sgn(x);
   if (sy == 0) {
     if (sx == 0) {
       const double ay = y, ax = x; // copies: see the note at exp
@@ -106,10 +134,7 @@ extern "C" double IF_DATAN2(double y, double x) {
                                      : (sx > 0 ? 0.0 : kPi);
     return sy < 0 ? (-m).v : m.v;
   }
-  int ey, ex;
-  frexp(y, &ey);
-  frexp(x, &ex);
-  const int d = ey - ex;
+  const int d = binary_exponent(y) - binary_exponent(x);
   CallDouble t;
   if (d > 1024)
     t = sx == sy ? kOverflowQuotient : (-CallDouble(kOverflowQuotient)).v;
@@ -121,12 +146,28 @@ extern "C" double IF_DATAN2(double y, double x) {
     t = sx == sy ? kUnderflowQuotient : (-CallDouble(kUnderflowQuotient)).v;
   else
     t = CallDouble(y) / CallDouble(x);
-  const CallDouble a = IF_DATAN(t.v);
-  const int s = __sgn(a.v);
-  if (sy < 0 && s > 0) return (a + -CallDouble(kPi)).v;
+  const CallDouble a = atan_entry(t.v);
+  const int s = sgn(a.v);
+  if (sy < 0 && s > 0) return (a + kMinusPi).v;
   if (sy > 0 && s < 0) return (a + kPi).v;
   return a.v;
 }
+
+namespace {
+
+// t = 1 - x*x below zero. t is never a NaN or subnormal (from 1 - x*x it is a multiple of 2^-53,
+// or below -2^-52, or -infinity), where the companion's comparison with zero raises no flag, so
+// its sign and zero tests read the bits.
+inline bool below_zero(double t) { return bits::sign(t) && !bits::is_zero(t); }
+
+// x >= kAcosNearOne for |x| < 1: by the bits where x is normal or zero (no flag from the
+// companion's comparison there), through the companion for a subnormal.
+inline bool near_one(double x) {
+  if (bits::exponent_field(x) != 0 || bits::is_zero(x)) return !bits::sign(x) && bits::of(x) >= bits::of(kAcosNearOne);
+  return CallDouble(x) >= CallDouble(kAcosNearOne);
+}
+
+} // namespace
 
 // asin x = atan(x / sqrt(1 - x*x)), acos x = pi/2 - that. 1 - x*x below zero is a domain
 // error; at zero (x = +-1) the results are given: asin(-1) is the pi/2 two ulps up, negated.
@@ -134,29 +175,29 @@ extern "C" double IF_DATAN2(double y, double x) {
 extern "C" double IF_DASIN(double x) {
   if (bits::is_nan(x)) return quiet_nan(x);
   const CallDouble t = CallDouble(1.0) - CallDouble(x) * CallDouble(x);
-  if (t < CallDouble(0.0)) {
+  if (below_zero(t.v)) {
     const double arg = x; // a copy: see the note at exp
     return __math1err(M_DOMAIN | V_ZERO | FUNC_ASIN, &arg);
   }
-  if (t == CallDouble(0.0)) return CallDouble(x) >= CallDouble(0.0) ? kPiOver2 : (-CallDouble(kPiOver2Up)).v;
-  return IF_DATAN((CallDouble(x) / CallDouble(IF_DSQRT(t.v))).v);
+  if (bits::is_zero(t.v)) return CallDouble(x) >= CallDouble(0.0) ? kPiOver2 : (-CallDouble(kPiOver2Up)).v;
+  return atan_entry((CallDouble(x) / CallDouble(sqrt_positive(t.v))).v);
 }
 
 extern "C" double IF_DACOS(double x) {
   if (bits::is_nan(x)) return quiet_nan(x);
   const CallDouble t = CallDouble(1.0) - CallDouble(x) * CallDouble(x);
-  if (t < CallDouble(0.0)) {
+  if (below_zero(t.v)) {
     const double arg = x; // a copy: see the note at exp
     return __math1err(M_DOMAIN | V_ZERO | FUNC_ACOS, &arg);
   }
-  if (t == CallDouble(0.0)) return CallDouble(x) >= CallDouble(0.0) ? 0.0 : kPi;
-  if (CallDouble(x) >= CallDouble(kAcosNearOne)) {
+  if (bits::is_zero(t.v)) return CallDouble(x) >= CallDouble(0.0) ? 0.0 : kPi;
+  if (near_one(x)) {
     // From 1/2 up: atan(sqrt((1 - x)(1 + x)) / x), 1 - x exact. The steps' 1 - x*x loses digits
     // there and pi/2 - atan(q) cancels as the result falls toward 0.
-    CallDouble root = IF_DSQRT(((CallDouble(1.0) - x) * (CallDouble(1.0) + x)).v);
-    return IF_DATAN((root / CallDouble(x)).v);
+    CallDouble root = sqrt_positive(((CallDouble(1.0) - x) * (CallDouble(1.0) + x)).v);
+    return atan_entry((root / CallDouble(x)).v);
   }
-  return (CallDouble(kPiOver2) - IF_DATAN((CallDouble(x) / CallDouble(IF_DSQRT(t.v))).v)).v;
+  return (CallDouble(kPiOver2) - atan_entry((CallDouble(x) / CallDouble(sqrt_positive(t.v))).v)).v;
 }
 
 // The entries the export table generates for these routines (c, single, inplace forms).

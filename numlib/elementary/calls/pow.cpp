@@ -119,7 +119,7 @@ double IF_DPOW(double x, double y) {
   // comparison, which raises no flag on it, and is what the exponential only tests again.
   const uint64_t mt = bits::of(t.v) & 0x7FFFFFFFFFFFFFFFull;
   if (!integral && mt >= bits::of(numlib::exp_log::kExpTiny) && mt <= bits::of(kPowLimit)) {
-    CallDouble r = numlib::calls_exp::exp_in_range(t.v);
+    CallDouble r = numlib::calls_exp::exp_in_range<true>(t.v);
     return (s < 0 ? -r : r).v;
   }
   if (CallDouble(bits::abs(t.v)) > kPowLimit) {
