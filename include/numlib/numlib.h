@@ -30,6 +30,20 @@
 #define NUMLIB_NUMCALL_STACK 1
 #define NUMLIB_NUMCALL_REG 2
 #define NUMLIB_NUMFPU_STACK 3
+/* NUMLIB_INTERNAL: the library's own view (numlib/base/abi.hpp defines it), the declarations
+   its definitions are checked against: nothing imported, the flavour's build (one object code
+   serves numcall_stack and numcall_reg, so never numcall_reg's names), and only the labels of
+   the entries whose C name here is not the library's own. */
+#ifdef NUMLIB_INTERNAL
+#undef NUMLIB_BUILD
+#if defined(NUMLIB_FLAVOUR_CALLS) && !defined(NUMLIB_FLAVOUR_FPU)
+#define NUMLIB_BUILD NUMLIB_NUMCALL_STACK
+#elif defined(NUMLIB_FLAVOUR_FPU) && !defined(NUMLIB_FLAVOUR_CALLS)
+#define NUMLIB_BUILD NUMLIB_NUMFPU_STACK
+#else
+#error "the library's view of numlib/numlib.h is for one flavour: NUMLIB_FLAVOUR_CALLS or NUMLIB_FLAVOUR_FPU"
+#endif
+#endif
 #ifndef NUMLIB_BUILD
 #define NUMLIB_BUILD NUMLIB_NUMCALL_STACK
 #endif
@@ -42,7 +56,7 @@
 #endif
 
 #include <stddef.h>
-#ifdef _WIN32
+#if defined(_WIN32) && !defined(NUMLIB_INTERNAL)
 /* Their inline definitions and macros come first, so that the names below replace them. */
 #include <float.h>
 #include <math.h>
@@ -52,19 +66,28 @@
 #include "numlib/abi.h"
 #include "numlib/companion.h"
 
-#ifdef _WIN32
+#if defined(NUMLIB_INTERNAL) || !defined(_WIN32)
+#define NUMLIB_STR2_(x) #x
+#define NUMLIB_STR_(x) NUMLIB_STR2_(x)
+#endif
+#if defined(NUMLIB_INTERNAL)
+/* The library's symbols are the C names; the export names are the .def file's. */
+#define NUMLIB_API
+#define NUMLIB_LABEL(name)
+#elif defined(_WIN32)
 /* GCC forms the import reference __imp_ + the decorated name from an undecorated label. */
 #define NUMLIB_API __declspec(dllimport)
 #define NUMLIB_LABEL(name) __asm__(name)
 #else
-#define NUMLIB_STR2_(x) #x
-#define NUMLIB_STR_(x) NUMLIB_STR2_(x)
 #define NUMLIB_API
 #define NUMLIB_LABEL(name) __asm__(NUMLIB_STR_(__USER_LABEL_PREFIX__) name)
 #endif
 /* NUMLIB_C: an entry that numcall_reg exports with a trailing underscore. NUMLIB_CN: the same
    for an entry whose C name differs from its export name. */
-#if NUMLIB_BUILD == NUMLIB_NUMCALL_REG
+#if defined(NUMLIB_INTERNAL)
+#define NUMLIB_C(name)
+#define NUMLIB_CN(name) __asm__(NUMLIB_STR_(__USER_LABEL_PREFIX__) #name)
+#elif NUMLIB_BUILD == NUMLIB_NUMCALL_REG
 #define NUMLIB_C(name) NUMLIB_LABEL(#name "_")
 #define NUMLIB_CN(name) NUMLIB_LABEL(#name "_")
 #else
@@ -74,6 +97,12 @@
 
 #ifdef __cplusplus
 extern "C" {
+#endif
+#ifdef NUMLIB_INTERNAL
+/* The C library's headers, where a library file includes them (<windows.h>), import some of
+   these names (_finite, _ecvt, ...): inside the library its own definitions are the ones. */
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
 #endif
 
 /* Error reporting and sign */
@@ -109,7 +138,11 @@ NUMLIB_API double sqrt(double x) NUMLIB_C(sqrt);
 #if NUMLIB_CALLS
 NUMLIB_API double IF_DSQRT(double x) NUMLIB_LABEL("IF@DSQRT");
 NUMLIB_API float IF_SQRT(float x) NUMLIB_LABEL("IF@SQRT");
+#if !defined(NUMLIB_INTERNAL) || defined(_WIN32)
+/* In the library's view on the host, numlib/elementary/sqrt.hpp declares it: glibc's <math.h>
+   has a __sqrt(double) of its own, which a test's translation unit sees too. */
 NUMLIB_API void __sqrt(LongDouble *x);
+#endif
 NUMLIB_API double __sqrt87(double x);
 NUMLIB_API double __sqrtd(double x);
 #endif
@@ -387,10 +420,14 @@ NUMLIB_API double y0(double x) NUMLIB_C(y0);
 NUMLIB_API double y1(double x) NUMLIB_C(y1);
 NUMLIB_API double yn(int n, double x) NUMLIB_C(yn);
 
+#ifdef NUMLIB_INTERNAL
+#pragma GCC diagnostic pop
+#endif
 #ifdef __cplusplus
 }
 #endif
 
+#ifndef NUMLIB_INTERNAL
 #undef fabs
 #define fabs numlib_fabs
 #undef strtod
@@ -412,5 +449,6 @@ using ::numlib_strtod;
 using ::numlib_wcstod;
 }
 #endif
+#endif /* !NUMLIB_INTERNAL */
 
 #endif /* NUMLIB_NUMLIB_H */

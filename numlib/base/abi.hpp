@@ -1,7 +1,9 @@
-// The bottom layer: the records and codes that cross the DLL boundary. The public header
-// include/numlib/abi.h declares them once; this adds LongDouble's accessors and the moves
-// between it and the coprocessor's long double, and gives the codes their C++ names in
-// numlib::abi. The library includes this, never numlib/abi.h itself.
+// The bottom layer: the records, codes and entries that cross the DLL boundary. The public
+// headers declare them once (include/numlib/abi.h, numlib.h); this adds LongDouble's accessors
+// and the moves between it and the coprocessor's long double, and gives the codes their C++
+// names in numlib::abi. The library includes this, never the public headers themselves:
+// numlib.h in its library view (NUMLIB_INTERNAL), so that every definition of an entry is
+// checked against the declaration programs see.
 #pragma once
 
 #include <stddef.h>
@@ -10,8 +12,16 @@
 #if defined(NUMLIB_ABI_H) && !defined(NUMLIB_LONG_DOUBLE_MEMBERS)
 #error "numlib/abi.h came before numlib/base/abi.hpp: LongDouble would lack its accessors"
 #endif
+#if defined(NUMLIB_NUMLIB_H) && !defined(NUMLIB_INTERNAL)
+#error "numlib/numlib.h came before numlib/base/abi.hpp: the library's view of it is its own"
+#endif
 #define NUMLIB_LONG_DOUBLE_MEMBERS "numlib/base/long_double_members.inc"
 #include "numlib/abi.h"
+// The entries are the flavour's; a test or benchmark built for no flavour takes the records only.
+#if defined(NUMLIB_FLAVOUR_CALLS) || defined(NUMLIB_FLAVOUR_FPU)
+#define NUMLIB_INTERNAL 1
+#include "numlib/numlib.h"
+#endif
 
 static_assert(sizeof(LongDouble) == 12, "a LongDouble occupies a 12-byte slot");
 static_assert(__builtin_offsetof(LongDouble, lo) == 0 && __builtin_offsetof(LongDouble, hi) == 4 &&
