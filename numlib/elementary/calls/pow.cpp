@@ -113,7 +113,8 @@ double IF_DPOW(double x, double y) {
   }
   // |x| = 1 with an infinite y: 1 (C99), where t = 0 * inf would be a NaN.
   if (bits::of(x) == kOneBits && bits::is_inf(y)) return 1.0;
-  CallDouble t = CallDouble(IF_DLOG(x)) * y;
+  // x is positive here: the logarithm's own tests are left for an infinite x.
+  CallDouble t = CallDouble(bits::is_finite(x) ? numlib::calls_exp::log_positive(x) : IF_DLOG(x)) * y;
   const bool integral = bits::is_zero(fr) && n != kNoInt;
   // An ordinary t (|t| from kExpTiny to the limit, normal) is in range without the companion's
   // comparison, which raises no flag on it, and is what the exponential only tests again.
