@@ -23,6 +23,21 @@
 #include "numlib/numlib.h"
 #endif
 
+namespace numlib {
+template <class A, class B> inline constexpr bool same_entry = false;
+template <class A> inline constexpr bool same_entry<A, A> = true;
+} // namespace numlib
+
+// An export that numlib/numlib.h names otherwise (numlib_fabs for fabs, ...), which its family
+// header declares again under the library's name: the two declarations must agree.
+#if defined(NUMLIB_INTERNAL)
+#define NUMLIB_SAME_ENTRY(own, public_name)                                                        \
+  static_assert(numlib::same_entry<decltype(own), decltype(public_name)>,                          \
+                #own " is declared otherwise in numlib/numlib.h (" #public_name ")")
+#else
+#define NUMLIB_SAME_ENTRY(own, public_name) static_assert(true)
+#endif
+
 static_assert(sizeof(LongDouble) == 12, "a LongDouble occupies a 12-byte slot");
 static_assert(__builtin_offsetof(LongDouble, lo) == 0 && __builtin_offsetof(LongDouble, hi) == 4 &&
                   __builtin_offsetof(LongDouble, se) == 8,

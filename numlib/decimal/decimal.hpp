@@ -21,6 +21,8 @@ extern "C" {
 double strtod(const char *text, char **end);
 double wcstod(const wchar_t *text, wchar_t **end);
 }
+NUMLIB_SAME_ENTRY(strtod, numlib_strtod);
+NUMLIB_SAME_ENTRY(wcstod, numlib_wcstod);
 
 namespace numlib::decimal {
 // __LDcvt of a double widened exactly, as the callers of the family widen it.

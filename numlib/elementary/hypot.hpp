@@ -13,6 +13,8 @@ extern "C" {
 double cabs(Complex16 z);
 double difftime(unsigned t1, unsigned t0);
 }
+NUMLIB_SAME_ENTRY(cabs, numlib_cabs);
+NUMLIB_SAME_ENTRY(difftime, numlib_difftime);
 
 namespace numlib {
 // hypot and cabs of infinite or NaN components: an infinite component gives +infinity, else a

@@ -11,3 +11,4 @@
 #include "numlib/config/build.hpp"
 
 extern "C" double fabs(double x);
+NUMLIB_SAME_ENTRY(fabs, numlib_fabs);

@@ -9,3 +9,5 @@ extern "C" {
 unsigned _status87(void);
 unsigned _clear87(void);
 }
+NUMLIB_SAME_ENTRY(_status87, numlib__status87);
+NUMLIB_SAME_ENTRY(_clear87, numlib__clear87);

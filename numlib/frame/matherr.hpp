@@ -18,3 +18,5 @@ double _matherr(exception *e);
 void print_math_error(int kind, const char *name);
 int matherr(exception *e);
 }
+NUMLIB_SAME_ENTRY(_matherr, numlib__matherr);
+NUMLIB_SAME_ENTRY(matherr, numlib_matherr);
