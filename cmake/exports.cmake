@@ -5,7 +5,8 @@ cmake_minimum_required(VERSION 3.25)
 #
 #   cmake -DTABLE=... -DBUILD=s|r|f -DLIBNAME=... -DOUT=... -DMODE=def|host -P exports.cmake
 #   cmake -DTABLE=... -DFLAVOUR=calls|fpu -DLETTERS=<its builds' letters> -DOUT=<dir> -DMODE=entries -P exports.cmake
-#     (<dir>/numlib/<family>/<file>_entries.inc for every section, <dir>/numlib/builds/entries.hpp)
+#     (<dir>/numlib/<family>/<file>_entries.inc for every section; their declarations are
+#     include/numlib/numlib.h's, which the library sees through numlib/base/abi.hpp)
 #   cmake -DTABLE=... -DBUILDS=lib:letter,... -DOUT=names.inc -DROWS=rows.txt -DMODE=names -P exports.cmake
 #
 # The names mode writes, for every build, its export names (a C++ initializer list of
@@ -159,7 +160,6 @@ if(MODE STREQUAL "entries")
     endif()
   endforeach()
 
-  set(decls "")
   foreach(section IN LISTS sections)
     set(text "// Generated from numlib/builds/exports.tbl: the ${FLAVOUR} flavour's generated entries of\n")
     string(APPEND text "// ${section}, included at the end of that file.\n")
@@ -224,7 +224,6 @@ if(MODE STREQUAL "entries")
         endif()
       endif()
       string(APPEND text "extern \"C\" ${ret} ${symbol}(${plist}) { ${body} }\n")
-      string(APPEND decls "${ret} ${symbol}(${plist}); // ${form}\n")
     endforeach()
     set(inc "${OUT}/numlib/${section}_entries.inc")
     get_filename_component(dir "${inc}" DIRECTORY)
@@ -233,12 +232,6 @@ if(MODE STREQUAL "entries")
     file(COPY_FILE "${inc}.tmp" "${inc}" ONLY_IF_DIFFERENT)
     file(REMOVE "${inc}.tmp")
   endforeach()
-  set(text "// Generated from numlib/builds/exports.tbl: the ${FLAVOUR} flavour's generated entries.\n")
-  string(APPEND text "#pragma once\n\nextern \"C\" {\n${decls}}\n")
-  file(MAKE_DIRECTORY "${OUT}/numlib/builds")
-  file(WRITE "${OUT}/numlib/builds/entries.hpp.tmp" "${text}")
-  file(COPY_FILE "${OUT}/numlib/builds/entries.hpp.tmp" "${OUT}/numlib/builds/entries.hpp" ONLY_IF_DIFFERENT)
-  file(REMOVE "${OUT}/numlib/builds/entries.hpp.tmp")
   return()
 endif()
 

@@ -356,8 +356,9 @@ NUMLIB_API void __cnvs2d(const char *text, double *target) NUMLIB_C(__cnvs2d);
 NUMLIB_API numlib_cnvs2d_fn *__get__cnvs2d(void) NUMLIB_C(__get__cnvs2d);
 NUMLIB_API int __cnvd2f(const double *source, float *target) NUMLIB_C(__cnvd2f);
 
-/* Extended-precision software arithmetic and conversions */
-#if NUMLIB_CALLS
+/* Extended-precision software arithmetic and conversions (compiled into numfpu_stack too, for
+   the library's own use, but not exported there) */
+#if NUMLIB_CALLS || defined(NUMLIB_INTERNAL)
 NUMLIB_API void __FLDA(const LongDouble *a, const LongDouble *b, LongDouble *result);
 NUMLIB_API void __FLDAC(const LongDouble *a, LongDouble b, LongDouble *result);
 NUMLIB_API int __FLDC(const LongDouble *a, const LongDouble *b);

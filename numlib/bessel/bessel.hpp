@@ -1,20 +1,13 @@
-// The Bessel functions of the first and second kind, C-callable only (no intrinsic forms).
+// The Bessel functions of the first and second kind, C-callable only (no intrinsic forms);
+// j0, j1, jn, y0, y1 and yn are declared in numlib/numlib.h, through numlib/base/abi.hpp.
 #pragma once
 
+#include "numlib/base/abi.hpp"
 #include "numlib/config/build.hpp"
 #include "numlib/elementary/real_functions.hpp"
 #include "numlib/frame/bits.hpp"
 #include "numlib/frame/real.hpp"
 #include "numlib/frame/x87.hpp"
-
-extern "C" {
-double j0(double x);
-double j1(double x);
-double y0(double x);
-double y1(double x);
-double jn(int n, double x);
-double yn(int n, double x);
-}
 
 // What the Bessel files share: the flavour's working real and the steps in which the flavours
 // differ.

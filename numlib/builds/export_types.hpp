@@ -1,6 +1,8 @@
 // Every type that a signature of exports.tbl names, and the declarations of the exported
 // routines: the generated host table includes this so that its declarations are checked
-// against the real ones. A family that adds exports adds its header here.
+// against the real ones (include/numlib/numlib.h's, through numlib/base/abi.hpp, and the family
+// headers' for the names that header spells otherwise). A family that adds exports adds its
+// header here.
 #pragma once
 
 #include "numlib/base/abi.hpp"
@@ -19,6 +21,3 @@
 #include "numlib/extended/extended.hpp"
 #include "numlib/frame/frame.hpp"
 #include "numlib/frame/matherr.hpp"
-
-// The generated entries of the build's flavour (cmake/exports.cmake).
-#include "numlib/builds/entries.hpp"

@@ -1,42 +1,26 @@
 // Decimal conversion: text to number, the digit generator and its request record, the ecvt
 // family, and the formatting and scanning hooks that the companion run-time fetches.
+//
+// The entries are declared in numlib/numlib.h (through numlib/base/abi.hpp); strtod and wcstod
+// here under their own names (that header's are numlib_strtod and numlib_wcstod: mingw-w64's
+// headers define those names inline or as macros). What the declarations leave open:
+// - __Strtold and __wStrtold return 0 (no non-zero digit, result +0), 1 (leading digit's decimal
+//   exponent within +-308), 2 (below -308) or 3 (above 308); end may be null.
+// - __LDcvt reports everything in the record and the NUL-terminated output.
+// - ecvt and fcvt return the companion run-time's conversion buffer; gcvt the caller's buffer.
+// - __cnvd2f returns 1 without storing when the value is out of float's range.
+// - _EFG_Format, __get_EFG_Format, __cnvs2d and __get__cnvs2d are the hooks of the companion
+//   run-time's formatted output and input.
 #pragma once
 
+#include "numlib/base/abi.hpp"
 #include "numlib/decimal/decimal_types.hpp"
 #include "numlib/extended/long_double.hpp"
 
 extern "C" {
-
-// Text to number. The scanners return 0 (no non-zero digit, result +0), 1 (leading digit's
-// decimal exponent within +-308), 2 (below -308) or 3 (above 308); end may be null.
-int __Strtold(const char *text, LongDouble *result, char **end);
-int __wStrtold(const wchar_t *text, LongDouble *result, wchar_t **end);
 double strtod(const char *text, char **end);
 double wcstod(const wchar_t *text, wchar_t **end);
-double atof(const char *text);
-double _wtof(const wchar_t *text);
-
-// The digit generator: everything is reported in the record and the NUL-terminated output.
-void __LDcvt(const LongDouble *value, CvtRequest *request, char *output);
-
-// ecvt and fcvt return the companion run-time's conversion buffer; gcvt the caller's buffer.
-char *ecvt(double value, int ndigits, int *decpt, int *sign);
-char *fcvt(double value, int ndigits, int *decpt, int *sign);
-char *gcvt(double value, int ndigits, char *buffer);
-wchar_t *_wecvt(double value, int ndigits, int *decpt, int *sign);
-wchar_t *_wfcvt(double value, int ndigits, int *decpt, int *sign);
-wchar_t *_wgcvt(double value, int ndigits, wchar_t *buffer);
-void _GR_ecvt(const float *value, int ndigits, int *decpt, int *sign, char *out);
-void _GR_fcvt(const float *value, int ndigits, int *decpt, int *sign, char *out);
-
-// The hooks of the companion run-time's formatted output and input.
-char *_EFG_Format(char *buffer, char **args, FormatSpec *spec);
-EFGFormatFn *__get_EFG_Format(void);
-void __cnvs2d(const char *text, double *target);
-Cnvs2dFn *__get__cnvs2d(void);
-int __cnvd2f(const double *source, float *target); // 1 without storing when out of float's range
-
-} // extern "C"
+}
 
 namespace numlib::decimal {
 // __LDcvt of a double widened exactly, as the callers of the family widen it.

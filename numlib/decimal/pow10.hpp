@@ -18,10 +18,6 @@
 
 namespace numlib::decimal {
 
-// Entry i (0 to 12) is 10^(2^i) rounded to the nearest LongDouble (entries 0 to 4 exact);
-// entry 13 is +infinity, standing for 10^8192. 12-byte slots, read-only.
-extern const LongDouble pow10_table[14];
-
 // *acc = *acc * 10^n, n capped at 8192, by multiplying *acc by the table entries of n's set bits
 // in rising order (accumulator first). n <= 0 leaves *acc untouched. At most 13 multiplications
 // (14 with the infinity entry), each rounded.

@@ -1,12 +1,15 @@
 // The length of a vector and the difference of two time values. Contracts: docs/abi.md,
 // "Square root, polynomial evaluation, rounding and decomposition, hypotenuse".
+//
+// hypot is declared in numlib/numlib.h (through numlib/base/abi.hpp); cabs and difftime here
+// under their own names (that header's are numlib_cabs and numlib_difftime: the C library's
+// headers give those names other types).
 #pragma once
 
 #include "numlib/base/abi.hpp"
 #include "numlib/frame/bits.hpp"
 
 extern "C" {
-double hypot(double x, double y);
 double cabs(Complex16 z);
 double difftime(unsigned t1, unsigned t0);
 }

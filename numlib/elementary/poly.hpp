@@ -1,8 +1,7 @@
 // Polynomial evaluation over coefficient tables ordered from the highest power down. Contracts:
 // docs/abi.md, "Square root, polynomial evaluation, rounding and decomposition, hypotenuse".
+//
+// _EvalPoly and _OddPoly are declared in numlib/numlib.h, through numlib/base/abi.hpp.
 #pragma once
 
-extern "C" {
-double _EvalPoly(double x, const double *c, int n);
-double _OddPoly(double x, const double *c, int n);
-}
+#include "numlib/base/abi.hpp"

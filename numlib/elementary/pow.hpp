@@ -9,22 +9,7 @@
 #include "numlib/frame/entry_forms.hpp"
 #include "numlib/frame/matherr.hpp"
 
-extern "C" {
-
-#if defined(NUMLIB_CALLS_BUILD)
-double IF_DPOW(double x, double y);
-double IF_DPOWI(double x, int n);
-double IF_PowRR(double x, double y);
-#else
-long double IF_DPOW(long double x, long double y);
-long double IF_DPOWI(long double x, int n);
-long double IF_POWI(long double x, int n);
-long double IF_PowRI(long double x, int n);
-long double IF_PowRR(long double x, long double y);
-#endif
-
-int IF_IPOW(int i, int n);
-}
+// The entries are declared in numlib/numlib.h, through numlib/base/abi.hpp.
 
 namespace numlib {
 // IF@DPOWI without its coprocessor test (the complex family's IF@PowXI has steps of its own): a

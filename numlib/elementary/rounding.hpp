@@ -2,25 +2,12 @@
 // it, and that the other function families lean on (frexp and ldexp for scaling, modf and floor
 // for integral parts, IF@DFABS for magnitudes, IF@DSQRT lives in sqrt.hpp). Contracts:
 // docs/abi.md, "Square root, polynomial evaluation, rounding and decomposition, hypotenuse".
+//
+// The entries are declared in numlib/numlib.h (through numlib/base/abi.hpp), fabs here under its
+// own name (that header's is numlib_fabs: the C library's headers define fabs inline).
 #pragma once
 
+#include "numlib/base/abi.hpp"
 #include "numlib/config/build.hpp"
 
-extern "C" {
-double fabs(double x);
-double floor(double x);
-double ceil(double x);
-double modf(double x, double *integral);
-double fmod(double x, double y);
-double frexp(double x, int *exponent);
-double ldexp(double x, int n);
-
-#if defined(NUMLIB_CALLS_BUILD)
-double IF_DFABS(double x);
-float IF_FABS(float x);
-double IF_DFMOD(double x, double y);
-#else
-long double IF_DABS(long double x);
-long double IF_DFMOD(long double x, long double y);
-#endif
-}
+extern "C" double fabs(double x);

@@ -12,6 +12,7 @@
 
 #include "numlib/config/build.hpp"
 #include "numlib/decimal/pow10.hpp"
+#include "numlib/decimal/pow10_tables.hpp"
 #include "numlib/extended/extended.hpp"
 
 unsigned short internal_control_word();
