@@ -102,8 +102,14 @@ double IF_DPOW(double x, double y) {
     if (bits::is_zero(y)) return report2(M_DOMAIN | V_ONE | FUNC_POW, x, y);
     return x;
   }
-  double whole;
-  double fr = modf(y, &whole);
+  // modf's split, with the companion's __ModF called here for a finite y (what modf does for it).
+  double whole, fr;
+  if (bits::is_inf(y)) {
+    fr = modf(y, &whole);
+  } else {
+    fr = y;
+    __ModF(&fr, &whole);
+  }
   int n = CallDouble(whole).to_int_trunc();
   int s = 1;
   if (negative(x)) {
