@@ -130,7 +130,7 @@ double ldexp(double x, int n) {
   if (e >= 0x7FF) {
     __set_ERANGE();
     double huge = _HugeValue;
-    return bits::sign(x) ? bits::dbl(bits::of(huge) ^ 0x8000000000000000ull) : huge;
+    return bits::sign(x) ? bits::negated(huge) : huge;
   }
   if (bits::exponent_field(x) != 0) return with_field(x, e, f.fraction);
   return bits::make(bits::sign(x), e, f.fraction);

@@ -104,11 +104,11 @@ class ExtendedPrecision {
 public:
   ExtendedPrecision() {
     if constexpr (build::coprocessor)
-      scope_.emplace(static_cast<unsigned short>((x87::control_word() & ~x87::PC_MASK) | x87::PC_64));
+      scope.emplace(x87::control_word_at_64_bits());
   }
 
 private:
-  std::optional<x87::ControlWordScope> scope_;
+  std::optional<x87::ControlWordScope> scope;
 };
 
 // x rounded to P's width and kept as a working real (nothing to do in the calls flavour,

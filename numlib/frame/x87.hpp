@@ -27,6 +27,10 @@ inline unsigned short control_word() {
   return cw;
 }
 inline void set_control_word(unsigned short cw) { __asm__ volatile("fldcw %0" : : "m"(cw)); }
+// The caller's control word with 64-bit precision control, the rounding control kept.
+inline unsigned short control_word_at_64_bits() {
+  return static_cast<unsigned short>((control_word() & ~PC_MASK) | PC_64);
+}
 inline unsigned short status_word() {
   unsigned short sw;
   __asm__ volatile("fnstsw %0" : "=m"(sw));

@@ -22,8 +22,6 @@ long double times_power_x87(long double acc, int n, int i = 0) {
   return acc;
 }
 
-// The caller's control word with 64-bit precision control, the rounding control kept.
-unsigned short precision_64() { return static_cast<unsigned short>((x87::control_word() & ~x87::PC_MASK) | x87::PC_64); }
 
 // The products of the caller's rounding control (the precision is held at 64 bits).
 const Products &products_of_caller() {
@@ -63,7 +61,7 @@ void scale_x87(LongDouble *x, int n, int m) {
 void multiply_by_power(LongDouble *acc, int n) {
   if (n <= 0) return;
   if (n > kCap) n = kCap;
-  x87::ControlWordScope precision(precision_64());
+  x87::ControlWordScope precision(x87::control_word_at_64_bits());
   long double a = x87::load80(acc);
   x87::pin(a);
   a = times_power_x87(a, n);
@@ -80,13 +78,13 @@ void scale_held(LongDouble *x, int n) {
 
 void scale(LongDouble *x, int n) {
   if (n == 0) return;
-  x87::ControlWordScope precision(precision_64());
+  x87::ControlWordScope precision(x87::control_word_at_64_bits());
   scale_held(x, n);
 }
 
 void scale_by_any(LongDouble *x, int n) {
   if (n == 0) return;
-  x87::ControlWordScope precision(precision_64());
+  x87::ControlWordScope precision(x87::control_word_at_64_bits());
   scale_by_any_held(x, n);
 }
 

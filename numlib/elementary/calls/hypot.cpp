@@ -18,8 +18,8 @@ namespace bits = numlib::bits;
 // 2^511 (the sum of two squares stays below 2^1023).
 constexpr int kPlainLow = 1023 - 500;
 constexpr int kPlainHigh = 1023 + 511;
-constexpr double kScaleDown = 0x1p-600; // 0x1A70000000000000: brings 2^1024 down to 2^424
-constexpr double kScaleUp = 0x1p600;    // 0x6570000000000000: brings 2^-1074 up to 2^-474
+constexpr double kScaleDown = 0x1p-600; // brings 2^1024 down to 2^424
+constexpr double kScaleUp = 0x1p600;    // brings 2^-1074 up to 2^-474
 
 // cabs forms y*y first.
 double finite_length(double x, double y, bool y_first) {
