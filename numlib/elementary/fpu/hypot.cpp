@@ -30,14 +30,7 @@ extern "C" {
 double hypot(double x, double y) { return length(x, y, false); }
 
 #if defined(__i386__)
-// cabs's argument slot is hypot's two: the entry jumps to the parts' form. In C++ GCC would copy
-// z in 4-byte halves to an aligned home and then load each part whole, a store-forwarding stall
-// (45 against 14 ns under Wine).
-double numlib_cabs_parts(double re, double im) { return length(re, im, true); }
-#define NUMLIB_SYM_2(prefix, name) #prefix #name
-#define NUMLIB_SYM(prefix, name) NUMLIB_SYM_2(prefix, name)
-__asm__(".text\n.globl " NUMLIB_SYM(__USER_LABEL_PREFIX__, cabs) "\n"
-        NUMLIB_SYM(__USER_LABEL_PREFIX__, cabs) ":\n\tjmp " NUMLIB_SYM(__USER_LABEL_PREFIX__, numlib_cabs_parts) "\n");
+double numlib_cabs_parts(double re, double im) { return length(re, im, true); } // cabs jumps here
 #else
 double cabs(Complex16 z) { return length(z.re, z.im, true); }
 #endif
