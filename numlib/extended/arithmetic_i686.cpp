@@ -168,24 +168,19 @@ __asm__(R"(
     NUMLIB_ADDSUB 0x8000, )" NUMLIB_SYM(numlib_FLDS_portable) R"(
 )");
 
-// Multiply: the four 32 x 32-bit products make the 128-bit product W3:W2:W1:W0; it is shifted
-// left by s = 1 when its top bit is clear (the exponent one less), then bits 127-64 are the
-// significand, bit 63 rounds and the bits below are sticky (rounded as the sum is, the
-// lowest word unshifted). Exponent P = ea + eb - 16382.
-// After the pushes and the slots at 0(%esp) (P - s - 1) and 4(%esp) (the sign): a at 28(%esp),
-// b at 32, result at 36.
+// The entry that multiply and divide share: the registers saved, a frame of `frame` bytes, a in
+// %esi and b in %edi; exponent fields less one in %ecx and %ebx, both operands normal with normal
+// exponents or a jump to 9 ahead; the result's sign at 4(%esp). And their way to the portable body
+// with the caller's arguments as they came.
 __asm__(R"(
-    .text
-    .p2align 4
-    .globl )" NUMLIB_SYM(__FLDM) R"(
-)" NUMLIB_SYM(__FLDM) R"(:
+    .macro NUMLIB_MULDIV_ENTRY frame
     pushl %ebp
     pushl %edi
     pushl %esi
     pushl %ebx
-    subl $8, %esp
-    movl 28(%esp), %esi
-    movl 32(%esp), %edi
+    subl $\frame, %esp
+    movl (\frame + 20)(%esp), %esi
+    movl (\frame + 24)(%esp), %edi
     movzwl 8(%esi), %eax
     movzwl 8(%edi), %edx
     movl %eax, %ecx
@@ -204,6 +199,30 @@ __asm__(R"(
     xorl %edx, %eax
     andl $0x8000, %eax
     movl %eax, 4(%esp)
+    .endm
+
+    .macro NUMLIB_MULDIV_FALLBACK frame, fallback
+    addl $\frame, %esp
+    popl %ebx
+    popl %esi
+    popl %edi
+    popl %ebp
+    jmp \fallback
+    .endm
+)");
+
+// Multiply: the four 32 x 32-bit products make the 128-bit product W3:W2:W1:W0; it is shifted
+// left by s = 1 when its top bit is clear (the exponent one less), then bits 127-64 are the
+// significand, bit 63 rounds and the bits below are sticky (rounded as the sum is, the
+// lowest word unshifted). Exponent P = ea + eb - 16382.
+// After the pushes and the slots at 0(%esp) (P - s - 1) and 4(%esp) (the sign): a at 28(%esp),
+// b at 32, result at 36.
+__asm__(R"(
+    .text
+    .p2align 4
+    .globl )" NUMLIB_SYM(__FLDM) R"(
+)" NUMLIB_SYM(__FLDM) R"(:
+    NUMLIB_MULDIV_ENTRY 8
     leal -16381(%ecx,%ebx), %ecx
     movl %ecx, (%esp)
     movl (%esi), %eax
@@ -266,12 +285,7 @@ __asm__(R"(
     cmpl $0x7FFF, %eax
     jne 6b
 9:
-    addl $8, %esp
-    popl %ebx
-    popl %esi
-    popl %edi
-    popl %ebp
-    jmp )" NUMLIB_SYM(numlib_FLDM_portable) R"(
+    NUMLIB_MULDIV_FALLBACK 8, )" NUMLIB_SYM(numlib_FLDM_portable) R"(
 )");
 
 // Divide: the truncated quotient floor(N 2^64 / D) of the portable code, digit by digit, each
@@ -313,31 +327,7 @@ __asm__(R"(
     .p2align 4
     .globl )" NUMLIB_SYM(__FLDD) R"(
 )" NUMLIB_SYM(__FLDD) R"(:
-    pushl %ebp
-    pushl %edi
-    pushl %esi
-    pushl %ebx
-    subl $16, %esp
-    movl 36(%esp), %esi
-    movl 40(%esp), %edi
-    movzwl 8(%esi), %eax
-    movzwl 8(%edi), %edx
-    movl %eax, %ecx
-    andl $0x7FFF, %ecx
-    decl %ecx
-    movl %edx, %ebx
-    andl $0x7FFF, %ebx
-    decl %ebx
-    movl %ecx, %ebp
-    orl %ebx, %ebp
-    cmpl $0x7FFD, %ebp
-    ja 9f
-    movl 4(%esi), %ebp
-    testl 4(%edi), %ebp
-    jns 9f
-    xorl %edx, %eax
-    andl $0x8000, %eax
-    movl %eax, 4(%esp)
+    NUMLIB_MULDIV_ENTRY 16
     subl %ebx, %ecx
     addl $16381, %ecx
     movl %ecx, (%esp)
@@ -387,12 +377,7 @@ __asm__(R"(
     popl %ebp
     ret
 9:
-    addl $16, %esp
-    popl %ebx
-    popl %esi
-    popl %edi
-    popl %ebp
-    jmp )" NUMLIB_SYM(numlib_FLDD_portable) R"(
+    NUMLIB_MULDIV_FALLBACK 16, )" NUMLIB_SYM(numlib_FLDD_portable) R"(
 )");
 
 #endif
