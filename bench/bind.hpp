@@ -27,7 +27,8 @@ inline std::string bin_dir() {
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
   std::string p(path, n > 0 ? size_t(n) : 0);
 #endif
-  return p.substr(0, p.find_last_of("/\\"));
+  size_t slash = p.find_last_of("/\\");
+  return slash == std::string::npos ? "." : p.substr(0, slash);
 }
 
 // Every build of the one build list (numlib/CMakeLists.txt): library, flavour, companion.

@@ -5,6 +5,8 @@
 // A program of its own, so that no library is already loaded when the cycles start.
 #include <gtest/gtest.h>
 
+#include "bench/bind.hpp"
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
@@ -31,18 +33,7 @@ using Ecvt = char *(double, int, int *, int *);
 using Jn = double(int, double);
 using CvtBuffer = char *();
 
-std::string exe_dir() {
-#if defined(_WIN32)
-  char path[MAX_PATH];
-  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string p(path, n);
-#else
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string p(path, n > 0 ? size_t(n) : 0);
-#endif
-  return p.substr(0, p.find_last_of("/\\"));
-}
+std::string exe_dir() { return bs::bin_dir(); }
 
 #if defined(_WIN32)
 using Handle = HMODULE;
@@ -87,12 +78,8 @@ long long memory_in_use() { return (long long)mallinfo2().uordblks; }
 #endif
 
 // The build list and every build's export names, as numlib/CMakeLists.txt generates them.
-struct BuildRow {
-  const char *library, *flavour, *companion;
-};
-const BuildRow kBuilds[] = {
-#include "builds.inc"
-};
+using BuildRow = bs::Build;
+using bs::kBuilds;
 struct NameRow {
   const char *build, *export_name, *base;
 };

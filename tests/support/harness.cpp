@@ -1,5 +1,7 @@
 #include "tests/support/harness.hpp"
 
+#include "bench/bind.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,28 +29,13 @@ struct NameRow {
 const NameRow kNames[] = {
 #include "export_names.inc"
 };
-struct BuildRow {
-  const char *library, *flavour, *companion;
-};
-const BuildRow kBuilds[] = {
-#include "builds.inc"
-};
+using BuildRow = bs::Build;
+using bs::kBuilds;
 
 std::string g_build = "numcall_stack";
 
-std::string exe_dir() {
-#if defined(_WIN32)
-  char path[MAX_PATH];
-  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string p(path, n);
-#else
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string p(path, n > 0 ? size_t(n) : 0);
-#endif
-  size_t slash = p.find_last_of("/\\");
-  return slash == std::string::npos ? "." : p.substr(0, slash);
-}
+// The folder of the running program, where the libraries are.
+std::string exe_dir() { return bs::bin_dir(); }
 
 // The build under test's row of the build list; a build not in it stops the run.
 const BuildRow &build_row() {
