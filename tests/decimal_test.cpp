@@ -310,6 +310,42 @@ TEST(LDcvt, GeneralFormAndDigitsOnly) {
   EXPECT_EQ(ldcvt(1e5, 6, 1, FORM_GENERAL | KEEP_POINT, 'e').full(), "100000.");
 }
 
+// Precisions and scales near the ends of their range: the zero runs are counts of up to 32 bits
+// (saturated), the digits and the point as for a small request.
+TEST(LDcvt, CountsOfExtremePrecisionsAndScales) {
+  constexpr int kMax = 2147483647, kMin = -2147483647 - 1, k24 = 1 << 24;
+  struct {
+    double v;
+    int precision, scale, flags;
+    const char *out;
+    int headLen, headZeros, tailLen, tailZeros, point;
+  } rows[] = {
+      {1.5, k24 - 1, 0, FORM_FIXED, "1.5", 3, k24 - 2, 0, 0, 1},
+      {1.5, k24, 0, FORM_FIXED, "1.5", 3, k24 - 1, 0, 0, 1},
+      {1.5, kMax, 0, FORM_FIXED, "1.5", 3, kMax - 1, 0, 0, 1},
+      {-1.5, -k24, 0, FORM_FIXED, "0", 1, 0, 0, 0, 1},
+      {1.5, kMin, 0, FORM_FIXED, "0", 1, 0, 0, 0, 1},
+      {1e20, 3, k24 - 1, FORM_FIXED, "1.", 1, k24 + 19, 1, 3, k24 + 20},
+      {1e20, 3, kMax, FORM_FIXED, "1.", 1, kMax, 1, 3, kMax},
+      {1e20, 3, kMax - 30, FORM_FIXED, "1.", 1, kMax - 10, 1, 3, kMax - 9},
+      {1.5, 2, kMin, FORM_FIXED, "0.", 2, 2, 0, 0, 1}, // the zero result
+      {1.5, kMax, 1, FORM_EXP, "1.5E+000", 3, kMax - 1, 5, 0, 1},
+      {1.5, k24, 1, FORM_EXP, "1.5E+000", 3, k24 - 1, 5, 0, 1},
+      {1.5, -k24, 1, FORM_EXP, "0E+000", 0, 0, 6, 0, 1},
+      {1.5, kMax, 1, FORM_GENERAL, "1.5", 3, 0, 0, 0, 1},
+  };
+  for (auto &r : rows) {
+    SCOPED_TRACE(testing::Message() << r.v << " precision " << r.precision << " scale " << r.scale);
+    Cvt c = ldcvt(r.v, r.precision, r.scale, r.flags);
+    EXPECT_EQ(c.out, r.out);
+    EXPECT_EQ(c.rq.headLen, r.headLen);
+    EXPECT_EQ(c.rq.headZeros, r.headZeros);
+    EXPECT_EQ(c.rq.tailLen, r.tailLen);
+    EXPECT_EQ(c.rq.tailZeros, r.tailZeros);
+    EXPECT_EQ(c.rq.point, r.point);
+  }
+}
+
 TEST(LDcvt, SpecialValues) {
   Cvt ninf = ldcvt(-std::numeric_limits<double>::infinity(), 6, 1, FORM_EXP);
   EXPECT_EQ(ninf.out, "inf");

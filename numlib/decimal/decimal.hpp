@@ -27,6 +27,8 @@ NUMLIB_SAME_ENTRY(wcstod, numlib_wcstod);
 namespace numlib::decimal {
 // __LDcvt of a double widened exactly, as the callers of the family widen it.
 void convert_double(double value, CvtRequest &request, char *output);
+// The same for the double's bits.
+void convert_bits(uint64_t bits, CvtRequest &request, char *output);
 // A 64-bit count clamped into the 32-bit fields of CvtRequest and FormatSpec.
 inline int32_t saturate(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
 } // namespace numlib::decimal

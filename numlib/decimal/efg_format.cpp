@@ -116,8 +116,10 @@ char *_EFG_Format(char *buffer, char **args, FormatSpec *spec) {
   FormatSpec &s = compact ? work : *spec;
   if (compact) {
     // The working copy of the caller's 26 bytes: only these fields of them are read or changed
-    // (the rest would be copied back as they were), each taken and given back in its own width.
-    work = FormatSpec{};
+    // (the rest would be copied back as they were), each taken and given back in its own width;
+    // of the rest only what the expansion reads is set (clearing the record is a string store).
+    work.prefixLen = 0;
+    work.leadZeros = 0;
     work.width = spec->width;
     work.precision = spec->precision;
     work.flagsByte = spec->flagsByte;
@@ -126,7 +128,8 @@ char *_EFG_Format(char *buffer, char **args, FormatSpec *spec) {
     work.flagsWord = work.flagsByte;
   }
 
-  CvtRequest rq{};
+  CvtRequest rq; // every input set below; the outputs are all written
+  rq.expLetter = 0;
   char conv = s.conversion;
   char lower = (conv >= 'A' && conv <= 'Z') ? char(conv + ('a' - 'A')) : conv;
   int32_t precision = s.precision;
@@ -145,7 +148,7 @@ char *_EFG_Format(char *buffer, char **args, FormatSpec *spec) {
   }
   if (s.flagsWord & SPEC_ALT) rq.flags |= KEEP_POINT;
 
-  double value;
+  uint64_t value;
   __builtin_memcpy(&value, *args, sizeof value);
   *args += sizeof value;
   if (precision == -1) precision = 6;
@@ -153,8 +156,8 @@ char *_EFG_Format(char *buffer, char **args, FormatSpec *spec) {
   rq.expWidth = 0;
   // The digits go after a byte kept for the sign; in the compact protocol, where no sign can
   // come (a value without its sign bit, no plus or blank), where they end up: at the start.
-  const int at = (compact && !(s.flagsWord & (SPEC_PLUS | SPEC_BLANK)) && !numlib::bits::sign(value)) ? 0 : 1;
-  convert_double(value, rq, buffer + at);
+  const int at = (compact && !(s.flagsWord & (SPEC_PLUS | SPEC_BLANK)) && (value >> 63) == 0) ? 0 : 1;
+  convert_bits(value, rq, buffer + at);
   s.headLen = rq.headLen;
   s.headZeros = rq.headZeros;
   s.tailLen = rq.tailLen;

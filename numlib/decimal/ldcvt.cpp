@@ -1,4 +1,6 @@
 // __LDcvt: an extended value to decimal digits for every output conversion of the library.
+#include <type_traits>
+
 #include "numlib/config/build.hpp"
 #include "numlib/decimal/decimal.hpp"
 #include "numlib/decimal/pow10.hpp"
@@ -21,23 +23,32 @@ constexpr LongDouble kTen8 = LongDouble::make(false, kExponentField1e8, uint64_t
 
 constexpr int kMaxDigits = 40; // five chunks of eight, all the digit buffer holds
 
-int64_t min64(int64_t a, int64_t b) { return a < b ? a : b; }
+template <class Int> Int smaller(Int a, Int b) { return a < b ? a : b; }
 
-// Four digits of n (below 10^4) as one 32-bit word in memory order on this little-endian
-// processor: the two pairs in 16-bit lanes, then each pair's two digits in bytes, every split a
-// multiplication and a shift (n / 100 is (n * 5243) >> 19 below 43699, m / 10 is (m * 103) >> 10
-// below 179; no lane carries into the next). 32-bit arithmetic throughout, single registers on i686.
+// The digit pairs 00 to 99, each as a 16-bit word in memory order on this little-endian processor.
+struct DigitPairs {
+  uint16_t p[100];
+};
+constexpr DigitPairs make_pairs() {
+  DigitPairs t{};
+  for (int i = 0; i < 100; ++i) t.p[i] = uint16_t(('0' + i / 10) | (('0' + i % 10) << 8));
+  return t;
+}
+[[maybe_unused]] constexpr DigitPairs kPairs = make_pairs();
+
+// Four digits of n (below 10^4) as one 32-bit word in memory order: the two pairs from the table
+// (n / 100 is (n * 5243) >> 19 below 43699), so that the chunk's digits are two 4-byte stores.
 [[maybe_unused]] uint32_t four_digits(uint32_t n) {
   const uint32_t h = (n * 5243u) >> 19;
-  const uint32_t pairs = h | ((n - h * 100u) << 16);
-  const uint32_t tens = ((pairs * 103u) >> 10) & 0x000F000Fu;
-  return (tens | ((pairs - tens * 10u) << 8)) + 0x30303030u;
+  return kPairs.p[h] | (uint32_t(kPairs.p[n - h * 100u]) << 16);
 }
 
 // The chunk as exactly eight digits, leading zeros included: two groups of four, in one 64-bit
-// word's lanes where words are 64 bits wide, else in two 32-bit words (the same splits).
+// word's lanes where words are 64 bits wide (each split a multiplication and a shift, no lane
+// carrying into the next), else from the pair table in two 32-bit words.
 void emit8(char *out, uint32_t k) {
-  k %= 100000000u; // a chunk is below 10^8; this only keeps a stray value inside its eight places
+  // A chunk is below 10^8; this only keeps a stray value inside its eight places.
+  if (__builtin_expect(k >= 100000000u, 0)) k %= 100000000u;
   const uint32_t high = k / 10000u, low = k - high * 10000u;
 #if defined(__x86_64__)
   uint64_t v = high | (uint64_t(low) << 32);
@@ -140,35 +151,37 @@ Rounding product_rounding() {
   return Rounding::nearest;
 }
 
-struct Out {
+// The layout's counts are Int: 32 bits wherever the request's precision and scale are small
+// enough that no sum of them can overflow (one register each on i686), else 64.
+template <class Int> struct Out {
   char *p;
-  int64_t n = 0;
+  Int n = 0;
   void put(char c) { p[n++] = c; }
-  void put(const char *d, int64_t count) { // the digits never overlap the output
-    int64_t i = 0;
+  void put(const char *d, Int count) { // the digits never overlap the output
+    Int i = 0;
     for (; i + 8 <= count; i += 8) __builtin_memcpy(p + n + i, d + i, 8);
     for (; i < count; ++i) p[n + i] = d[i];
     n += count > 0 ? count : 0;
   }
-  void zeros(int64_t count) {
-    for (int64_t i = 0; i < count; ++i) p[n++] = '0';
+  void zeros(Int count) {
+    for (Int i = 0; i < count; ++i) p[n++] = '0';
   }
 };
 
 // Fixed layout: integer digits, point, fraction digits; zeros that only pad are counted in the
 // record, not written. A negative precision writes no fraction digits (its rounding position
 // has already been applied).
-void fixed_writer(const char *d, int64_t n, int64_t D, const CvtRequest &rq, int flags, char *output,
-                  CvtRequest &out) {
+template <class Int>
+void fixed_writer(const char *d, Int n, Int D, const CvtRequest &rq, int flags, char *output, CvtRequest &out) {
   const bool digits_only = flags & DIGITS_ONLY, keep_point = flags & KEEP_POINT;
-  int64_t P = rq.precision;
-  int64_t dp = D + 1;
+  Int P = rq.precision;
+  Int dp = D + 1;
   if (flags & FORM_GENERAL) {
     if (n < P && !keep_point) P = n;
     P -= dp;
   }
   if (P < 0) P = 0;
-  Out o{output};
+  Out<Int> o{output};
   if (dp > 0 && n >= dp) {
     o.put(d, dp);
     out.point = saturate(dp);
@@ -177,7 +190,7 @@ void fixed_writer(const char *d, int64_t n, int64_t D, const CvtRequest &rq, int
     } else if (P > 0 || keep_point) {
       o.put('.');
     }
-    int64_t m = min64(n - dp, P);
+    Int m = smaller(n - dp, P);
     o.put(d + dp, m);
     out.headLen = saturate(o.n);
     out.headZeros = saturate(P - m);
@@ -197,11 +210,11 @@ void fixed_writer(const char *d, int64_t n, int64_t D, const CvtRequest &rq, int
       if (P > 0 || keep_point) o.put('.');
     }
     out.headLen = saturate(o.n);
-    int64_t z = min64(-dp, P);
+    Int z = smaller(-dp, P);
     out.point = saturate(-z);
     out.headZeros = saturate(z);
     P -= z;
-    int64_t m = min64(n, P);
+    Int m = smaller(n, P);
     o.put(d, m);
     out.tailLen = saturate(m);
     out.tailZeros = saturate(P - m);
@@ -211,20 +224,20 @@ void fixed_writer(const char *d, int64_t n, int64_t D, const CvtRequest &rq, int
 
 // Exponent layout: scale digits before the point (or "0." and -scale zeros), fraction digits,
 // the letter, the sign and at least the requested exponent digits (four at most).
-void exponent_writer(const char *d, int64_t n, int64_t D, const CvtRequest &rq, int flags, char *output,
-                     CvtRequest &out) {
+template <class Int>
+void exponent_writer(const char *d, Int n, Int D, const CvtRequest &rq, int flags, char *output, CvtRequest &out) {
   const bool keep_point = flags & KEEP_POINT;
-  const int64_t P = rq.precision, s = rq.scale;
-  int64_t F = s > 0 ? P - s + 1 : P + s;
+  const Int P = rq.precision, s = rq.scale;
+  Int F = s > 0 ? P - s + 1 : P + s;
   if (flags & FORM_GENERAL) {
     if (n < F && !keep_point) F = n;
     F -= 1;
     if (F < 0) F = 0;
   }
-  Out o{output};
-  int64_t used = 0;
+  Out<Int> o{output};
+  Int used = 0;
   if (s > 0) {
-    used = min64(s, n);
+    used = smaller(s, n);
     o.put(d, used);
     o.zeros(s - used);
   } else {
@@ -234,14 +247,15 @@ void exponent_writer(const char *d, int64_t n, int64_t D, const CvtRequest &rq, 
   if (!(flags & DIGITS_ONLY) && (F > 0 || keep_point)) o.put('.');
   if (s < 0) o.zeros(-s);
   if (F > 0) {
-    int64_t m = min64(F, n - used);
+    Int m = smaller(F, n - used);
     o.put(d + used, m);
     out.headLen = saturate(o.n);
     out.headZeros = saturate(F - m);
   }
   char letter = char(rq.expLetter & 0xFF);
   if (letter) o.put(letter);
-  uint64_t e = D < 0 ? uint64_t(-D) : uint64_t(D);
+  using Magnitude = std::make_unsigned_t<Int>;
+  const Magnitude e = D < 0 ? Magnitude(-D) : Magnitude(D);
   o.put(D < 0 ? '-' : '+');
   int32_t w = out.expWidth;
   switch (w) {
@@ -252,10 +266,12 @@ void exponent_writer(const char *d, int64_t n, int64_t D, const CvtRequest &rq, 
   default: break;
   }
   out.expWidth = w;
-  // The exponent's digits by the processor's narrowing division (i686 has no 64-bit one).
+  // The exponent's digits; a 64-bit one by the processor's narrowing division (i686 has no
+  // 64-bit one), a 32-bit one by the compiler's multiplications for constant divisors.
   auto digit = [e](uint32_t unit) {
     uint32_t r;
-    wide::div_64by32_wide(wide::div_64by32_wide(e, unit, r), 10, r);
+    if constexpr (sizeof(Magnitude) == 4) r = (e / unit) % 10u;
+    else wide::div_64by32_wide(wide::div_64by32_wide(e, unit, r), 10, r);
     return char('0' + r);
   };
   if (w >= 4) o.put(digit(1000));
@@ -283,98 +299,10 @@ int32_t split_chunk(LongDouble &x) {
   return k;
 }
 
-} // namespace
-} // namespace numlib::decimal
-
-namespace numlib::decimal {
-
-// Method: bring |value| below 10^8 by a power of ten 10^E chosen from its binary exponent
-// (log10 2 ~ 30103/100000, E a multiple of four), take 8-digit chunks by truncation and
-// multiplication by 10^8 within a budget of digits, round half up on the digit string and lay
-// it out. The digit string is a truncation of the scaled value, so at most 16 significant
-// digits are kept by default (21, or 31, with the wider options). NaN and infinity write
-// "nan" and "inf" with the sign in the record; zeros and denormals print as zero, sign 0.
-// The value arrives by value, so that its fields travel in registers: a copy read whole from
-// a record its writer stored in parts waits for those stores to reach the cache.
-[[gnu::always_inline]] inline void convert(LongDouble x, CvtRequest &rq, char *output) {
-  numlib::ExtendedPrecision pc;
-  const int flags = rq.flags & 0xFF;
-  rq.sign = x.negative() ? -1 : 0;
-  rq.point = rq.headLen = rq.headZeros = rq.tailLen = rq.tailZeros = 0;
-  x.se = uint16_t(x.se & 0x7FFF);
-  x.pad = 0;
-
-  if (x.exponent() == LongDouble::max_exponent) {
-    const char *word = x.is_inf() ? "inf" : "nan";
-    for (int i = 0; i < 4; ++i) output[i] = word[i];
-    rq.headLen = 3;
-    return;
-  }
-
-  const int64_t B = ((flags & MORE_DIGITS) ? 20 : 15) * ((flags & DOUBLE_DIGITS) ? 2 : 1);
-  // The guard "0", the generated digits, the terminator.
-  char buf[1 + kMaxDigits + 1];
-  buf[0] = '0';
-  int64_t n = 0;
-  int64_t D = 0;
-  if (x.exponent() != 0) {
-    int b = x.exponent() - 16382;
-    int k = b * 30103 / 100000 - 4;
-    int E = 0;
-    bool pending = false;
-    uint32_t chunk = 0;
-    if (k < 0) {
-      E = -((-k + 3) & ~3);
-      scale_by_any_held(&x, -E);
-    } else if (k > 0) {
-      bool below_1e8 = x.exponent() < kExponentField1e8 || (x.exponent() == kExponentField1e8 && x.hi < kHigh1e8);
-      bool below_1e16 = x.exponent() < kExponentField1e16 ||
-                        (x.exponent() == kExponentField1e16 &&
-                         (x.hi < kHigh1e16 || (x.hi == kHigh1e16 && x.lo < kLow1e16)));
-      if (below_1e8) {
-        E = 0;
-      } else if (below_1e16) {
-        // Below 10^16 the first chunk comes from one division, without scaling.
-        E = 8;
-        pending = true;
-      } else {
-        E = k & ~3;
-        scale_by_any_held(&x, -E);
-      }
-    }
-
-    int64_t T = (flags & FORM_FIXED) ? int64_t(rq.precision) + E + 10 + (rq.scale > 0 ? rq.scale : 0)
-                                     : int64_t(rq.precision) + 7;
-    // precision + 7 presumes a first chunk of four digits or more, as every scaled value gives;
-    // the divided chunk of a value from 10^8 to 10^11 has one to three, which would leave the
-    // exponent forms without their rounding digit (4.5e8 to 0 digits as 4e+008): one chunk more.
-    if (pending && !(flags & FORM_FIXED)) T += 8;
-    T = min64(T, B + 4);
-    bool inexact = false;
-    // T is at most B + 4 = 44 here, and nothing is generated for a T below 1.
-    n = exact_chunks(x, pending, T > 0 ? int(T) : 0, buf + 1, product_rounding(), inexact);
-    if (numlib::build::coprocessor && inexact) numlib::x87::raise_inexact();
-    if (n < 0) {
-      n = 0;
-      if (pending) chunk = uint32_t(split_chunk(x));
-      // Both wide options make B 40 and the budget six chunks; the buffer holds five.
-      while (T > 0 && n < kMaxDigits) {
-        T -= 8;
-        if (!pending) {
-          if (x.is_zero()) break;
-          chunk = uint32_t(numlib::trunc_int(numlib::loaded(x)));
-          if (T > 0)
-            x = numlib::rounded<LongDouble>(
-                (numlib::loaded(x) - numlib::from_int<LongDouble>(int32_t(chunk))) * numlib::loaded(kTen8));
-        }
-        emit8(buf + 1 + n, chunk);
-        n += 8;
-        pending = false;
-      }
-    }
-    D = E + 7;
-  }
-
+// Rounding and layout of the n generated digits at buf + 1 (buf[0] the guard), the first of
+// decimal exponent D, in counts of type Int.
+template <class Int>
+void finish(char *buf, Int n, Int D, const Int B, const int flags, CvtRequest &rq, char *output) {
   char *d = buf + 1;
   while (n > 0 && d[0] == '0') {
     ++d;
@@ -382,23 +310,23 @@ namespace numlib::decimal {
     --D;
   }
 
-  int64_t p;
+  Int p;
   if (flags & FORM_FIXED) {
     D += rq.scale;
-    p = int64_t(rq.precision) + D + 1;
+    p = Int(rq.precision) + D + 1;
   } else if (flags & FORM_EXP) {
-    p = rq.scale > 0 ? int64_t(rq.precision) + 1 : int64_t(rq.precision) + rq.scale;
+    p = rq.scale > 0 ? Int(rq.precision) + 1 : Int(rq.precision) + rq.scale;
     D = D + 1 - rq.scale;
   } else {
     p = rq.precision;
   }
 
-  int64_t count = 0;
+  Int count = 0;
   if (p >= 0 && n > 0) {
-    p = min64(p, n);
+    p = smaller(p, n);
     if (p > B) p = B + 1;
     if (p < n && d[p] >= '5') {
-      int64_t i = p - 1;
+      Int i = p - 1;
       while (i >= 0 && d[i] == '9') --i;
       if (i < 0) {
         // Every kept digit was a 9 (or none was kept): the guard becomes the one digit.
@@ -431,20 +359,131 @@ namespace numlib::decimal {
     exponent_writer(d, count, D, rq, flags, output, rq);
 }
 
+// Whether the layout's counts fit 32 bits: with precision and scale within 2^24 every count
+// and sum of the rounding and the writers (the decimal exponent within 5000, at most 41
+// digits, a few terms each) stays far inside them.
+bool narrow_counts(const CvtRequest &rq) {
+  constexpr uint32_t kReach = uint32_t(1) << 24;
+  return uint32_t(rq.precision) + kReach < 2 * kReach && uint32_t(rq.scale) + kReach < 2 * kReach;
+}
+
+} // namespace
+} // namespace numlib::decimal
+
+namespace numlib::decimal {
+
+// Method: bring |value| below 10^8 by a power of ten 10^E chosen from its binary exponent
+// (log10 2 ~ 30103/100000, E a multiple of four), take 8-digit chunks by truncation and
+// multiplication by 10^8 within a budget of digits, round half up on the digit string and lay
+// it out. The digit string is a truncation of the scaled value, so at most 16 significant
+// digits are kept by default (21, or 31, with the wider options). NaN and infinity write
+// "nan" and "inf" with the sign in the record; zeros and denormals print as zero, sign 0.
+// The value arrives by value, so that its fields travel in registers: a copy read whole from
+// a record its writer stored in parts waits for those stores to reach the cache.
+[[gnu::always_inline]] inline void convert(LongDouble x, CvtRequest &rq, char *output) {
+  numlib::ExtendedPrecision pc;
+  const int flags = rq.flags & 0xFF;
+  rq.sign = x.negative() ? -1 : 0;
+  rq.point = rq.headLen = rq.headZeros = rq.tailLen = rq.tailZeros = 0;
+  x.se = uint16_t(x.se & 0x7FFF);
+  x.pad = 0;
+
+  if (x.exponent() == LongDouble::max_exponent) {
+    const char *word = x.is_inf() ? "inf" : "nan";
+    for (int i = 0; i < 4; ++i) output[i] = word[i];
+    rq.headLen = 3;
+    return;
+  }
+
+  const int B = ((flags & MORE_DIGITS) ? 20 : 15) * ((flags & DOUBLE_DIGITS) ? 2 : 1);
+  // The guard "0", the generated digits, the terminator.
+  char buf[1 + kMaxDigits + 1];
+  buf[0] = '0';
+  int n = 0;
+  int D = 0;
+  if (x.exponent() != 0) {
+    int b = x.exponent() - 16382;
+    int k = b * 30103 / 100000 - 4;
+    int E = 0;
+    bool pending = false;
+    uint32_t chunk = 0;
+    if (k < 0) {
+      E = -((-k + 3) & ~3);
+      scale_by_any_held(&x, -E);
+    } else if (k > 0) {
+      bool below_1e8 = x.exponent() < kExponentField1e8 || (x.exponent() == kExponentField1e8 && x.hi < kHigh1e8);
+      bool below_1e16 = x.exponent() < kExponentField1e16 ||
+                        (x.exponent() == kExponentField1e16 &&
+                         (x.hi < kHigh1e16 || (x.hi == kHigh1e16 && x.lo < kLow1e16)));
+      if (below_1e8) {
+        E = 0;
+      } else if (below_1e16) {
+        // Below 10^16 the first chunk comes from one division, without scaling.
+        E = 8;
+        pending = true;
+      } else {
+        E = k & ~3;
+        scale_by_any_held(&x, -E);
+      }
+    }
+
+    int64_t T = (flags & FORM_FIXED) ? int64_t(rq.precision) + E + 10 + (rq.scale > 0 ? rq.scale : 0)
+                                     : int64_t(rq.precision) + 7;
+    // precision + 7 presumes a first chunk of four digits or more, as every scaled value gives;
+    // the divided chunk of a value from 10^8 to 10^11 has one to three, which would leave the
+    // exponent forms without their rounding digit (4.5e8 to 0 digits as 4e+008): one chunk more.
+    if (pending && !(flags & FORM_FIXED)) T += 8;
+    T = smaller<int64_t>(T, B + 4);
+    bool inexact = false;
+    // T is at most B + 4 = 44 here, and nothing is generated for a T below 1.
+    n = exact_chunks(x, pending, T > 0 ? int(T) : 0, buf + 1, product_rounding(), inexact);
+    if (numlib::build::coprocessor && inexact) numlib::x87::raise_inexact();
+    if (n < 0) {
+      n = 0;
+      if (pending) chunk = uint32_t(split_chunk(x));
+      // Both wide options make B 40 and the budget six chunks; the buffer holds five.
+      while (T > 0 && n < kMaxDigits) {
+        T -= 8;
+        if (!pending) {
+          if (x.is_zero()) break;
+          chunk = uint32_t(numlib::trunc_int(numlib::loaded(x)));
+          if (T > 0)
+            x = numlib::rounded<LongDouble>(
+                (numlib::loaded(x) - numlib::from_int<LongDouble>(int32_t(chunk))) * numlib::loaded(kTen8));
+        }
+        emit8(buf + 1 + n, chunk);
+        n += 8;
+        pending = false;
+      }
+    }
+    D = E + 7;
+  }
+
+  if (narrow_counts(rq)) finish<int32_t>(buf, n, D, B, flags, rq, output);
+  else finish<int64_t>(buf, n, D, B, flags, rq, output);
+}
+
 // A normal double widens to the extended value of the same sign with the significand shifted up
 // to bit 63 and the integer bit set, its exponent rebiased: what __iFDLD and the coprocessor's
 // load give, built in registers. Zeros, denormals, infinities and NaNs take the flavour's
-// widening, with its reports.
-void convert_double(double value, CvtRequest &rq, char *output) {
-  uint64_t b;
-  __builtin_memcpy(&b, &value, sizeof b);
+// widening, with its reports. The double comes as its bits: an i686 double argument is copied
+// through the coprocessor, whose 8-byte load waits for the caller's two 4-byte stores.
+void convert_bits(uint64_t b, CvtRequest &rq, char *output) {
   const uint32_t field = uint32_t(b >> 52) & 0x7FF;
   if (field != 0 && field != 0x7FF) {
     convert(LongDouble::make((b >> 63) != 0, int(field) + (LongDouble::bias - 1023), (b << 11) | LongDouble::integer_bit),
             rq, output);
   } else {
+    double value;
+    __builtin_memcpy(&value, &b, sizeof value);
     convert(numlib::widened_record(value), rq, output);
   }
+}
+
+void convert_double(double value, CvtRequest &rq, char *output) {
+  uint64_t b;
+  __builtin_memcpy(&b, &value, sizeof b);
+  convert_bits(b, rq, output);
 }
 
 } // namespace numlib::decimal

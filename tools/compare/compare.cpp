@@ -1091,6 +1091,14 @@ bool make_driver(const std::string &name, const std::string &sig, Driver &dv, st
       if (r.below(20) == 0) in.cvt.flags = int(r.below(256));
       in.cvt.precision = int(r.below(24)) - 2;
       in.cvt.scale = int(r.below(9)) - 3;
+      // Now and then a precision or (fixed form) scale far beyond any text: counts near the ends
+      // of their range, and around 2^24.
+      static const int64_t far[] = {(1 << 24) - 1, 1 << 24, (1 << 24) + 1, -(1 << 24), -(1 << 24) - 1,
+                                    -(1 << 24) + 1, (1 << 24) - 50, -(1 << 24) + 50, 1 << 30, -(1 << 30),
+                                    2147483647, -2147483647 - 1, 2147483600, -2147483600, 100000, -100000};
+      const int nfar = int(sizeof far / sizeof far[0]);
+      if (r.below(4) == 0) in.cvt.precision = int(far[r.below(nfar)] + (r.coin() ? int(r.below(9)) - 4 : 0));
+      if ((in.cvt.flags & 2) && r.below(4) == 0) in.cvt.scale = int(far[r.below(nfar)] + (r.coin() ? int(r.below(9)) - 4 : 0));
       static const int letters[] = {'E', 'e', 'D', 'd', 'Q', 0};
       in.cvt.expLetter = letters[r.below(6)];
       in.cvt.expWidth = int(r.below(6));
@@ -1189,6 +1197,10 @@ bool make_driver(const std::string &name, const std::string &sig, Driver &dv, st
       std::memset(&in.spec, 0, sizeof in.spec);
       in.spec.width = int(r.below(45)) - 2;
       in.spec.precision = r.below(8) == 0 ? -1 : int(r.below(20));
+      if (r.below(8) == 0) { // far beyond any text: the counts near the ends of their range, and around 2^24
+        static const int far[] = {(1 << 24) - 1, 1 << 24, -(1 << 24), -(1 << 24) - 1, 2147483647, -2147483647 - 1};
+        in.spec.precision = far[r.below(6)];
+      }
       in.spec.conversion = "eEfgG"[r.below(5)];
       in.spec.fill = r.coin() ? '0' : ' ';
       in.spec.protocol = uint8_t(r.coin() ? 0 : 1 + r.below(3));
