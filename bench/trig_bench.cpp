@@ -93,6 +93,25 @@ __attribute__((noinline)) double bare_tan87_sequence(double x) {
   return static_cast<double>(cot ? one / y : y / one);
 }
 
+// The sequence __atan87 is made of: |x|, the partial arc tangent of a quotient never above 1
+// (of (1, |x|) from 1 on, and the machine's pi over 2 less it), the sign put back. The
+// instruction takes longer on (1, |x|) than on (x, 1) (about 47 against 40 ns on the host for
+// these arguments), so bare fpatan is not this routine's sequence.
+__attribute__((noinline)) double bare_atan87_sequence(double x) {
+  long double a = x, r, one = 1.0L;
+  __asm__("fabs" : "+t"(a));
+  if (a < one) {
+    __asm__("fpatan" : "=t"(r) : "0"(one), "u"(a) : "st(1)");
+  } else {
+    long double pi;
+    __asm__("fldpi" : "=t"(pi));
+    __asm__("fpatan" : "=t"(r) : "0"(a), "u"(one) : "st(1)");
+    r = pi / 2 - r;
+  }
+  if (std::signbit(x)) r = -r;
+  return static_cast<double>(r);
+}
+
 using D1 = double(double);
 using D2 = double(double, double);
 
@@ -122,7 +141,8 @@ void register_all() {
     D1 *f;
   } bare[] = {{"x87/fsin", bare_fsin},           {"x87/fcos", bare_fcos},
               {"x87/fptan", bare_fptan},         {"x87/fpatan", bare_fpatan},
-              {"x87/sin87-sequence", bare_sin87_sequence}, {"x87/tan87-sequence", bare_tan87_sequence}};
+              {"x87/sin87-sequence", bare_sin87_sequence}, {"x87/tan87-sequence", bare_tan87_sequence},
+              {"x87/atan87-sequence", bare_atan87_sequence}};
   for (const Bare &b : bare) {
     D1 *volatile hidden = b.f;
     D1 *f = hidden;

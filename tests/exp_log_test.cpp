@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <random>
+#include <vector>
 
 #include "tests/support/math_checks.hpp"
 
@@ -325,6 +328,126 @@ TEST(ExpLog, DexpRoutinesOfTheCoprocessorBuild) {
     EXPECT_EQ(dexp1(-800.0L), 0.0L);
     EXPECT_EQ(dexp1(0.0L), 1.0L);
   });
+}
+
+// The entries' tests at the edges of the arguments they hand straight to a coprocessor routine
+// (on i686 the high word of x, tested in assembly before anything else), bit for bit with the
+// exception flags, the control word, errno and the reports, under six control words. Calls
+// builds with __real87 set: exp of kExpTiny <= |x| <= kExpLimit is __exp87's and log of a
+// positive finite x __log87's; below kExpTiny exp is 1.0 and below -kExpLimit +0, without a
+// flag. The coprocessor build: exp(x) is IF@DEXP(x) rounded to double for every x.
+struct Outcome {
+  uint64_t bits;
+  unsigned flags;
+  unsigned short control;
+  int error;
+  bool operator==(const Outcome &) const = default;
+};
+std::ostream &operator<<(std::ostream &o, const Outcome &r) {
+  return o << std::hex << "{0x" << r.bits << " flags 0x" << r.flags << " control 0x" << r.control << std::dec
+           << " errno " << r.error << "}";
+}
+template <class F> Outcome outcome(F f) {
+  errno = 0;
+  unsigned short sw = 0;
+  __asm__ volatile("fnclex");
+  const volatile double r = f(); // stored before the flags are read: its rounding counts
+  __asm__ volatile("fnstsw %0" : "=m"(sw));
+  return {th::bits_of(r), sw & 0x3Fu, th::x87_control_word(), errno};
+}
+
+// IF@DEXP's result rounded to double as a C entry returns it (on i686 stored and loaded back,
+// which raises the denormal flag for a subnormal result).
+__attribute__((noinline)) double returned_double(long double v) { return double(v); }
+
+// Arguments at the edges of the tests: the high words either side of each bound with random low
+// words and signs, the bounds and their neighbours, and random patterns of every class.
+std::vector<double> screening_arguments() {
+  const double tiny = th::from_bits(0x3CC003C9F368CB40), limit = th::from_bits(0x40862E42FEFA39EF);
+  std::vector<double> v = {0.0, -0.0, kInf, -kInf, kNaN, -kNaN, th::from_bits(0x7FF0000000000001), th::from_bits(1)};
+  for (double b : {tiny, limit, std::nextafter(limit, 0.0), th::from_bits(0x0010000000000000), L::max()})
+    for (double x : {std::nextafter(b, 0.0), b, std::nextafter(b, kInf)}) {
+      v.push_back(x);
+      v.push_back(-x);
+    }
+  const uint32_t edges[] = {0x3CC003C9, 0x3CC003CA, 0x40862E41, 0x40862E42, 0x40862E43, 0x000FFFFF,
+                            0x00100000, 0x7FEFFFFF, 0x7FF00000, 0x3FF00000, 0x00000000};
+  std::mt19937_64 rng(0xE9E17);
+  for (int i = 0; i < 4000; ++i) {
+    uint64_t b = rng();
+    if (i % 4 != 3) b = (uint64_t(edges[b % std::size(edges)]) << 32) | (b >> 32);
+    if (rng() & 1) b |= uint64_t(1) << 63;
+    v.push_back(th::from_bits(b));
+  }
+  return v;
+}
+
+TEST(ExpLog, EntriesAgreeWithTheirCoprocessorRoutinesAtTheEdges) {
+  const std::vector<double> args = screening_arguments();
+  const unsigned short words[] = {0x037F, 0x027F, 0x007F, 0x077F, 0x0B7F, 0x0F7F};
+  D1 *exp_ = c_entry("exp"), *log_ = c_entry("log");
+  L1 *dexp = th::fpu_build() ? th::fn<L1>("IF@DEXP") : nullptr;
+  D1 *exp87 = th::fn<D1>("__exp87"), *log87 = th::fn<D1>("__log87");
+  auto reports = [](double x) { return x > 709.782712893384; }; // a NaN does not
+  int failures = 0;
+  auto expect = [&](const char *name, double x, const Outcome &got, const Outcome &want) {
+    if (got == want || ++failures > 10) return;
+    ADD_FAILURE() << name << "(0x" << std::hex << th::bits_of(x) << ") under 0x" << th::x87_control_word()
+                  << std::dec << ": " << got << ", want " << want;
+  };
+  th::Paths coprocessor(true);
+  {
+    th::ReportWatch quiet;
+    for (unsigned short cw : words) {
+      th::X87ControlWord scope(cw);
+      const Outcome one = {th::bits_of(1.0), 0, cw, 0}, zero = {0, 0, cw, 0};
+      for (double x : args) {
+        if (reports(x)) continue;
+        Outcome e = outcome([&] { return exp_(x); });
+        // Where the body loads a subnormal x on the coprocessor (i686) it raises the denormal flag.
+        const bool subnormal = x != 0 && std::fabs(x) < L::min();
+        if (subnormal && !th::fpu_build()) e.flags &= ~0x02u;
+        if (th::fpu_build())
+          expect("exp", x, e, outcome([&] { return returned_double(dexp(x)); }));
+        else if (std::isnan(x))
+          EXPECT_TRUE(std::isnan(th::from_bits(e.bits)));
+        else if (std::fabs(x) < 4.445e-16)
+          expect("exp", x, e, one);
+        else if (x < -709.782712893384)
+          expect("exp", x, e, zero);
+        else
+          expect("exp", x, e, outcome([&] { return exp87(x); }));
+        if (log87 && x > 0 && std::isfinite(x))
+          expect("log", x, outcome([&] { return log_(x); }), outcome([&] { return log87(x); }));
+      }
+    }
+    EXPECT_EQ(quiet.calls(), 0);
+    EXPECT_EQ(quiet.line(), "");
+  }
+  int negatives = 0;
+  for (double x : args) {
+    if (reports(x)) {
+      th::ReportWatch w;
+      EXPECT_TRUE(Same(exp_(x), kHuge)) << x;
+      EXPECT_EQ(w.calls(), 1) << x;
+    }
+    if (x == 0 || (x < 0 && ++negatives % 8 == 0)) { // SING or DOMAIN
+      th::ReportWatch w;
+      EXPECT_TRUE(Same(log_(x), -kHuge)) << x;
+      EXPECT_EQ(w.calls(), 1) << x;
+    }
+  }
+  if (!th::calls_build()) return;
+  // With __real87 clear the software routines answer: for these arguments not always as the
+  // coprocessor does.
+  th::Paths software(false);
+  int exp_differs = 0, log_differs = 0;
+  for (double x : args) {
+    if (std::fabs(x) >= 1e-3 && std::fabs(x) <= 700.0) exp_differs += !Same(exp_(x), exp87(x));
+    if (x > 0 && std::isfinite(x)) log_differs += !Same(log_(x), log87(x));
+  }
+  EXPECT_GT(exp_differs, 0);
+  EXPECT_GT(log_differs, 0);
 }
 
 } // namespace

@@ -139,11 +139,19 @@ double log_software(double x) {
 using numlib::calls_exp::exp87;
 using numlib::calls_exp::exp_software;
 
+// On i686 IF_DEXP and IF_DLOG are the assembly entries at the end of this file, which take the
+// coprocessor routine for an ordinary argument and hand every other to these bodies.
+#if defined(__i386__)
+#define NUMLIB_PORTABLE(name) numlib_##name##_portable
+#else
+#define NUMLIB_PORTABLE(name) name
+#endif
+
 extern "C" {
 
 // e^x: 1.0 below kExpTiny (e^x - 1 is under half an ulp of 1 there), +0.0 silently below
 // -kExpLimit, an OVERFLOW report above kExpLimit, then the coprocessor or software routine.
-double IF_DEXP(double x) {
+double NUMLIB_PORTABLE(IF_DEXP)(double x) {
   if (bits::is_nan(x)) return quiet_nan(x);
   // Magnitudes compare as their bit patterns: no call for the range tests.
   uint64_t a = bits::of(bits::abs(x));
@@ -162,7 +170,7 @@ double __exp87(double x) { return exp87(x); }
 
 double __log87(double x) { return x87::store_double(x87::fyl2x(x, x87::fldln2())); }
 
-double IF_DLOG(double x) {
+double NUMLIB_PORTABLE(IF_DLOG)(double x) {
   double r;
   if (log_special(x, FUNC_LOG, &r)) return r;
   return log_checked(x);
@@ -182,6 +190,49 @@ double log2(double x) {
 }
 
 } // extern "C"
+
+#if defined(__i386__)
+// The coprocessor path of IF_DEXP for kExpTiny <= |x| <= kExpLimit, the assembly entry's target.
+extern "C" double numlib_exp87_in_range(double x) { return numlib::calls_exp::exp87_in_range<false>(x); }
+
+// The tests read the high word of x in the caller's slot, and the coprocessor loads x from there:
+// in C++ GCC loads x, stores a copy to read its bits and loads the copy again, which put the
+// copy's store and reload before the instruction sequence (win32 exp 12.9 to 10.9 ns, log 19.5
+// to 17.0; the bare sequences 10.8 and 16.5). A high word of |x| strictly between kExpTiny's and kExpLimit's is an
+// ordinary exponent; a positive normal x is an ordinary logarithm. Nothing else is decided here:
+// the rest, and every argument while __real87 is clear, go to the C++ with the caller's arguments.
+#define NUMLIB_SYM_2(prefix, name) #prefix #name
+#define NUMLIB_SYM_1(prefix, name) NUMLIB_SYM_2(prefix, name)
+#define NUMLIB_SYM(name) NUMLIB_SYM_1(__USER_LABEL_PREFIX__, name)
+static_assert((bits::of(kExpTiny) >> 32) == 0x3CC003C9 && (bits::of(kExpLimit) >> 32) == 0x40862E42);
+__asm__(R"(
+    .text
+    .p2align 4
+    .globl )" NUMLIB_SYM(IF_DEXP) R"(
+)" NUMLIB_SYM(IF_DEXP) R"(:
+    movl 8(%esp), %eax
+    andl $0x7FFFFFFF, %eax
+    subl $0x3CC003CA, %eax
+    cmpl $(0x40862E42 - 0x3CC003CA), %eax
+    jae )" NUMLIB_SYM(numlib_IF_DEXP_portable) R"(
+    movl __imp_)" NUMLIB_SYM(__real87) R"(, %eax
+    cmpb $0, (%eax)
+    je )" NUMLIB_SYM(numlib_IF_DEXP_portable) R"(
+    jmp )" NUMLIB_SYM(numlib_exp87_in_range) R"(
+
+    .p2align 4
+    .globl )" NUMLIB_SYM(IF_DLOG) R"(
+)" NUMLIB_SYM(IF_DLOG) R"(:
+    movl 8(%esp), %eax
+    subl $0x00100000, %eax
+    cmpl $(0x7FF00000 - 0x00100000), %eax
+    jae )" NUMLIB_SYM(numlib_IF_DLOG_portable) R"(
+    movl __imp_)" NUMLIB_SYM(__real87) R"(, %eax
+    cmpb $0, (%eax)
+    je )" NUMLIB_SYM(numlib_IF_DLOG_portable) R"(
+    jmp )" NUMLIB_SYM(__log87) R"(
+)");
+#endif
 
 // The entries the export table generates for these routines (c, single, inplace forms).
 #include "numlib/elementary/exp_log_entries.inc"

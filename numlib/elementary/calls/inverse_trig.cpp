@@ -49,10 +49,11 @@ int binary_exponent(double x) {
 // __atan87's body: partial arc tangent of (1, |x|) below 1, and pi/2 minus that of (|x|, 1)
 // from 1 on, so the quotient the instruction sees is never above 1; pi/2 is the machine's pi
 // over 2. The sign of x (its sign bit, so that -0.0 stays -0.0) is restored at the end.
+// |x| by fabs: a branch on the sign, which varies at random, cost a misprediction before the
+// instruction could start (win32 51.8 to 48.7 ns).
 [[gnu::always_inline]] inline double atan87(double x) {
-  ld a = x;
   const bool negative = bits::sign(x);
-  if (negative) a = -a;
+  const ld a = x87::fabs(x);
   ld r;
   if (a < 1.0L)
     r = x87::patan(a, 1.0L);

@@ -8,13 +8,18 @@
 
 namespace numlib::exp_log {
 
-// e^x at extended precision for -709.78... < x; +0 at and below that bound and for a NaN:
-// t = x log2(e) rounded by the current rounding control to n, 2^(t - n) by f2xm1, scaled by 2^n.
-inline long double exp_extended(long double x) {
-  if (!(x > static_cast<long double>(kDexpLow))) return 0.0L;
+// e^x at extended precision for -709.78... < x <= 709.78...: t = x log2(e) rounded by the
+// current rounding control to n, 2^(t - n) by f2xm1, scaled by 2^n.
+inline long double exp_in_range(long double x) {
   long double t = x * x87::fldl2e();
   long double n = x87::frndint(t);
   return x87::fscale(x87::f2xm1(t - n) + 1.0L, n);
+}
+
+// e^x at extended precision for -709.78... < x; +0 at and below that bound and for a NaN.
+inline long double exp_extended(long double x) {
+  if (!(x > static_cast<long double>(kDexpLow))) return 0.0L;
+  return exp_in_range(x);
 }
 
 // Above this the exponential routine reports (or, for pow, hands the argument back).

@@ -4,6 +4,7 @@
 
 #include "numlib/elementary/fpu/exp_kernel.hpp"
 #include "numlib/elementary/exp_log_tables.hpp"
+#include "numlib/frame/bits.hpp"
 #include "numlib/frame/matherr.hpp"
 #include "numlib/frame/x87.hpp"
 
@@ -53,11 +54,46 @@ long double IF_DEXP(long double x) {
   return exp_extended(x);
 }
 
+// exp has its own C entry: on i686 the assembly entry below, which gives an ordinary argument the
+// kernel without the tests and hands every other to this body, the one elsewhere.
+#if defined(__i386__)
+double numlib_exp_portable(double x) {
+#else
+double exp(double x) {
+#endif
+  return static_cast<double>(IF_DEXP(x));
+}
+
 long double IF_DLOG(long double x) { return log_routine(x, FUNC_LOG); }
 long double IF_DLOG10(long double x) { return log_routine(x, FUNC_LOG10); }
 long double IF_DLOG2(long double x) { return log_routine(x, FUNC_LOG2); }
 
 } // extern "C"
+
+#if defined(__i386__)
+// exp for an |x| whose high word is below both bounds' (0x40862E42): the NaN and range tests
+// have nothing to decide there.
+extern "C" double numlib_exp_in_range(double x) { return static_cast<double>(exp_in_range(x)); }
+
+// The test reads the high word of x in the caller's slot and the kernel loads x from there: in
+// C++ the entry tested x on the coprocessor first (a NaN test and two comparisons, their copies
+// and pops ahead of the sequence: win32 10.3 to 9.3 ns, the bare sequence 9.4).
+#define NUMLIB_SYM_2(prefix, name) #prefix #name
+#define NUMLIB_SYM_1(prefix, name) NUMLIB_SYM_2(prefix, name)
+#define NUMLIB_SYM(name) NUMLIB_SYM_1(__USER_LABEL_PREFIX__, name)
+static_assert((numlib::bits::of(kDexpHigh) >> 32) == 0x40862E42 && (numlib::bits::of(-kDexpLow) >> 32) == 0x40862E42);
+__asm__(R"(
+    .text
+    .p2align 4
+    .globl )" NUMLIB_SYM(exp) R"(
+)" NUMLIB_SYM(exp) R"(:
+    movl 8(%esp), %eax
+    andl $0x7FFFFFFF, %eax
+    cmpl $0x40862E42, %eax
+    jae )" NUMLIB_SYM(numlib_exp_portable) R"(
+    jmp )" NUMLIB_SYM(numlib_exp_in_range) R"(
+)");
+#endif
 
 // The entries the export table generates for these routines (c, single, inplace forms).
 #include "numlib/elementary/exp_log_entries.inc"
