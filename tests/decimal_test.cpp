@@ -667,6 +667,15 @@ TEST(EFGFormat, CompactProtocol) {
   EXPECT_EQ(efg('E', 12, 2, 0, ' ', 123.456).spec.width, 3);
   EXPECT_EQ(efg('e', 4, -1, 0, ' ', 123.456).spec.width, 4 - 13);
   EXPECT_EQ(efg('f', 7, -1, 0, ' ', 1e300).spec.width, 7);
+  // Widths and precisions far from any text: the counts keep to their range.
+  constexpr int kMin = -2147483647 - 1, k30 = 1 << 30;
+  EXPECT_EQ(efg('g', -k30, -1, 0, ' ', 1.5).spec.width, -k30 - 3);
+  EXPECT_EQ(efg('g', -k30 - 1, -1, 0, ' ', 1.5).spec.width, -k30 - 4);
+  EXPECT_EQ(efg('g', kMin + 2, -1, 0, ' ', -1.5).spec.width, kMin);
+  Formatted far = efg('f', kMin, 2147483647, 0, ' ', 1.5); // 1.5 and 2^31 - 2 zeros
+  EXPECT_EQ(far.text, "***************************************");
+  EXPECT_EQ(far.spec.width, kMin);
+  EXPECT_EQ(efg('f', k30, 2, 0, '0', 1.5).text, "***************************************");
   // Only the 26 bytes of the compact record are written back.
   Formatted f = efg('f', 0, 2, 0, ' ', 1.0);
   EXPECT_EQ(f.spec.headLen, 0x5A5A5A5A);

@@ -35,23 +35,23 @@ bool in_float_range(double v) {
 // come) move in place to where they end up, the tail first when it moves right; then the zeros
 // and blanks go round them. Each character is copied at most once, byte by byte (the counts are
 // never negative).
-void expand_compact(char *buffer, FormatSpec &w, int at) {
+template <class Int> void expand_compact(char *buffer, FormatSpec &w, int at) {
   const bool left = w.flagsWord & SPEC_LEFT;
   auto total = [&] {
-    return int64_t(w.prefixLen) + w.leadZeros + w.headLen + w.headZeros + w.tailLen + w.tailZeros;
+    return Int(w.prefixLen) + w.leadZeros + w.headLen + w.headZeros + w.tailLen + w.tailZeros;
   };
   if (!left && w.fill == '0') {
-    int64_t extra = int64_t(w.width) - total();
+    Int extra = Int(w.width) - total();
     if (extra > 0) w.leadZeros = saturate(w.leadZeros + extra);
   }
-  int64_t all = total();
+  Int all = total();
   if (all >= kCompactLimit) {
     for (int i = 0; i < kStars; ++i) buffer[i] = '*';
     buffer[kStars] = 0;
     return;
   }
   const char prefix = buffer[0];
-  const int64_t width = int64_t(w.width) - all;
+  const Int width = Int(w.width) - all;
   w.width = saturate(width);
   const int sign = w.prefixLen > 0 ? 1 : 0;
   if (width <= 0 && w.leadZeros == 0 && w.headZeros == 0 && w.tailZeros == 0 && sign == at) {
@@ -59,16 +59,16 @@ void expand_compact(char *buffer, FormatSpec &w, int at) {
     if (at == 0) buffer[w.headLen + w.tailLen + 1] = 0; // see below
     return;
   }
-  const int64_t blanks = width > 0 ? width : 0;
-  const int64_t front = (!left && w.fill == ' ') ? blanks : 0;
-  const int64_t head = w.headLen, tail = w.tailLen;
-  const int64_t head_at = front + sign + w.leadZeros, tail_at = head_at + head + w.headZeros;
+  const Int blanks = width > 0 ? width : 0;
+  const Int front = (!left && w.fill == ' ') ? blanks : 0;
+  const Int head = w.headLen, tail = w.tailLen;
+  const Int head_at = front + sign + w.leadZeros, tail_at = head_at + head + w.headZeros;
   const char *const text = buffer + at;
-  auto move = [](char *to, const char *from, int64_t n) {
+  auto move = [](char *to, const char *from, Int n) {
     if (to > from) {
-      for (int64_t i = n - 1; i >= 0; --i) to[i] = from[i];
+      for (Int i = n - 1; i >= 0; --i) to[i] = from[i];
     } else if (to < from) {
-      for (int64_t i = 0; i < n; ++i) to[i] = from[i];
+      for (Int i = 0; i < n; ++i) to[i] = from[i];
     }
   };
   if (tail_at >= at + head) {
@@ -78,14 +78,14 @@ void expand_compact(char *buffer, FormatSpec &w, int at) {
     move(buffer + head_at, text, head);
     move(buffer + tail_at, text + head, tail);
   }
-  auto fill = [&](int64_t from, char c, int64_t n) {
-    for (int64_t i = 0; i < n; ++i) buffer[from + i] = c;
+  auto fill = [&](Int from, char c, Int n) {
+    for (Int i = 0; i < n; ++i) buffer[from + i] = c;
   };
   fill(0, ' ', front);
   if (sign) buffer[front] = prefix;
   fill(front + sign, '0', w.leadZeros);
   fill(head_at + head, '0', w.headZeros);
-  int64_t end = tail_at + tail;
+  Int end = tail_at + tail;
   fill(end, '0', w.tailZeros);
   end += w.tailZeros;
   if (left) {
@@ -96,6 +96,15 @@ void expand_compact(char *buffer, FormatSpec &w, int at) {
   // Written from buffer + 1, the text would have left its terminator one place past its own
   // length; the layout never ends before that length (its head and tail are in it).
   if (at == 0 && end == head + tail) buffer[end + 1] = 0;
+}
+
+// Whether the expansion's counts fit 32 bits: the field width within 2^30 and the digit
+// generator's counts within 2^24 (the prefix is a sign at most, no lead zeros yet), so that no sum
+// or difference of them can overflow; otherwise they are 64 bits.
+bool narrow_counts(const FormatSpec &w) {
+  constexpr uint32_t kWidth = uint32_t(1) << 30, kCount = uint32_t(1) << 24;
+  return uint32_t(w.width) + kWidth < 2 * kWidth &&
+         (uint32_t(w.headLen) | uint32_t(w.headZeros) | uint32_t(w.tailLen) | uint32_t(w.tailZeros)) < kCount;
 }
 
 } // namespace
@@ -172,7 +181,8 @@ char *_EFG_Format(char *buffer, char **args, FormatSpec *spec) {
     s.protocol = 0;
     return buffer;
   }
-  expand_compact(buffer, work, at);
+  if (narrow_counts(work)) expand_compact<int32_t>(buffer, work, at);
+  else expand_compact<int64_t>(buffer, work, at);
   // The copy back of the 26 bytes, then the cleared flags byte and precision: of what changed,
   // only the width survives.
   spec->width = work.width;

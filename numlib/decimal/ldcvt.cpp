@@ -4,6 +4,7 @@
 #include "numlib/config/build.hpp"
 #include "numlib/decimal/decimal.hpp"
 #include "numlib/decimal/pow10.hpp"
+#include "numlib/decimal/pow10_tables.hpp"
 #include "numlib/extended/extended_real.hpp"
 #include "numlib/frame/wide_int.hpp"
 #include "numlib/frame/x87.hpp"
@@ -46,7 +47,7 @@ constexpr DigitPairs make_pairs() {
 // The chunk as exactly eight digits, leading zeros included: two groups of four, in one 64-bit
 // word's lanes where words are 64 bits wide (each split a multiplication and a shift, no lane
 // carrying into the next), else from the pair table in two 32-bit words.
-void emit8(char *out, uint32_t k) {
+[[gnu::always_inline]] inline void emit8(char *out, uint32_t k) {
   // A chunk is below 10^8; this only keeps a stray value inside its eight places.
   if (__builtin_expect(k >= 100000000u, 0)) k %= 100000000u;
   const uint32_t high = k / 10000u, low = k - high * 10000u;
@@ -86,11 +87,15 @@ enum class Rounding { nearest, down, up }; // of a positive product; toward zero
 // and a product with a chunk of d bits (d from 1 to 27) keeps its 64 significant bits from bit
 // d up, so the rounding works on the low word's bits below d (no bit of F * 10^8 below
 // 2^(64 - sh) is set, so a rounding there finds nothing, as in the format).
-int exact_chunks(const LongDouble &x, bool split, int T, char *out, Rounding rounding, bool &inexact) {
+// Inline in the conversion, where the flag and the rounding of the calls builds are constants;
+// the fraction is held as two 32-bit words, the registers of i686.
+[[gnu::always_inline]] inline int exact_chunks(const LongDouble &x, bool split, int T, char *out, Rounding rounding,
+                                               bool &inexact) {
   const uint64_t S = x.significand();
   const int sh = 16446 - x.exponent();
   if ((S >> 63) == 0 || sh < (split ? 10 : 33) || sh > (split ? 37 : 63)) return -1;
-  uint64_t F = S << (64 - sh);
+  const uint64_t F = S << (64 - sh);
+  uint32_t f1 = uint32_t(F >> 32), f0 = uint32_t(F);
   uint32_t I, chunk = 0;
   if (split) {
     // S >> sh is below 2^54, so its quotient by 10^8 fits 32 bits: one narrowing division.
@@ -104,31 +109,36 @@ int exact_chunks(const LongDouble &x, bool split, int T, char *out, Rounding rou
   while (T > 0 && n < kMaxDigits) {
     T -= 8;
     if (!pending) {
-      if (I == 0 && F == 0) break;
+      if (I == 0 && (f1 | f0) == 0) break;
       chunk = I;
-      if (F != 0) inexact = true;
+      if ((f1 | f0) != 0) inexact = true;
       if (T > 0) {
-        const uint64_t p0 = wide::mul_32x32(uint32_t(F), 100000000u), p1 = wide::mul_32x32(uint32_t(F >> 32), 100000000u);
-        uint64_t low = p0 + (p1 << 32);
-        uint32_t high = uint32_t(p1 >> 32) + (low < p0);
+        // F * 10^8 as high word (the next chunk) and the two words of the new fraction.
+        const uint64_t p0 = wide::mul_32x32(f0, 100000000u), p1 = wide::mul_32x32(f1, 100000000u);
+        const uint64_t mid = (p0 >> 32) + uint32_t(p1);
+        uint32_t low0 = uint32_t(p0), low1 = uint32_t(mid);
+        uint32_t high = uint32_t(p1 >> 32) + uint32_t(mid >> 32);
         if (high != 0) {
           const int d = 32 - __builtin_clz(high);
-          const uint32_t mask = (uint32_t(1) << d) - 1, dropped = uint32_t(low) & mask;
+          const uint32_t mask = (uint32_t(1) << d) - 1, dropped = low0 & mask;
           if (dropped != 0) {
             inexact = true;
             const uint32_t half = uint32_t(1) << (d - 1);
             const bool up = rounding == Rounding::up ||
                             (rounding == Rounding::nearest &&
-                             (dropped > half || (dropped == half && ((uint32_t(low) >> d) & 1))));
-            low &= ~uint64_t(mask);
+                             (dropped > half || (dropped == half && ((low0 >> d) & 1))));
+            low0 &= ~mask;
             if (up) {
-              low += uint64_t(1) << d;
+              uint64_t low = ((uint64_t(low1) << 32) | low0) + (uint64_t(1) << d);
               if (low == 0) ++high; // the kept bits were all ones
+              low1 = uint32_t(low >> 32);
+              low0 = uint32_t(low);
             }
           }
         }
         I = high;
-        F = low;
+        f1 = low1;
+        f0 = low0;
       }
     }
     emit8(out + n, chunk);
@@ -409,7 +419,12 @@ namespace numlib::decimal {
     uint32_t chunk = 0;
     if (k < 0) {
       E = -((-k + 3) & ~3);
-      scale_by_any_held(&x, -E);
+      // The software scaling of a normal x by 10^m for m below 512 is one rounded multiplication
+      // by the table's product: done here, without the calls and the checks of the general one.
+      if (numlib::build::calls && -E < powers::kProducts && (x.hi >> 31) != 0)
+        x = powers::product_rounded(x, powers::kNearest.p[-E], 0).value;
+      else
+        scale_by_any_held(&x, -E);
     } else if (k > 0) {
       bool below_1e8 = x.exponent() < kExponentField1e8 || (x.exponent() == kExponentField1e8 && x.hi < kHigh1e8);
       bool below_1e16 = x.exponent() < kExponentField1e16 ||

@@ -214,6 +214,46 @@ TEST_F(Pow10, DivisionByATablePowerIsTheSoftwareDivision) {
   }
 }
 
+// The conversion multiplies a normal value by a table product with the rounded product of the
+// table's construction: it must be the software multiplication's, ties included.
+TEST_F(Pow10, TableProductRoundingIsTheSoftwareMultiplication) {
+  if (!numlib::build::calls) GTEST_SKIP() << "the coprocessor multiplies";
+  using numlib::decimal::powers::kNearest;
+  using numlib::decimal::powers::kProducts;
+  using numlib::decimal::powers::product_rounded;
+  // The inverse of an odd number modulo 2^64 (Newton's iteration doubles the good bits).
+  auto inverse = [](uint64_t a) {
+    uint64_t v = a;
+    for (int i = 0; i < 6; ++i) v *= 2 - a * v;
+    return v;
+  };
+  std::mt19937_64 rng(11);
+  for (int m = 1; m < kProducts; ++m) {
+    const LongDouble p = kNearest.p[m];
+    const uint64_t P = p.significand();
+    const int t = __builtin_ctzll(P);
+    const uint64_t odd_inverse = inverse(P >> t);
+    std::vector<uint64_t> significands = {kInt, ~0ull, kInt | 1, P, ~0ull - 1};
+    for (int i = 0; i < 24; ++i) {
+      significands.push_back(rng() | kInt);
+      // x with x P exactly half way below the kept bits: 2^63 below bit 64 where the product
+      // keeps its top bit there, 2^62 below bit 63 where it is shifted up by one.
+      for (int shifted = 0; shifted < 2; ++shifted) {
+        const int j = 64 - shifted; // the congruence is modulo 2^j
+        if (t >= j - 1) continue;
+        const uint64_t low_mask = (j - t >= 64) ? ~0ull : (uint64_t(1) << (j - t)) - 1;
+        const uint64_t x = ((uint64_t(1) << (63 - shifted - t)) * odd_inverse) & low_mask;
+        significands.push_back(x | kInt | (rng() & ~low_mask));
+      }
+    }
+    for (uint64_t s : significands) {
+      const LongDouble x = ld(false, 16383 + int(rng() % 40) - 20, s);
+      ASSERT_PRED_FORMAT2(SameFormat, product_rounded(x, p, 0).value, numlib::extended::multiply(x, p))
+          << show(x) << " * 10^" << m;
+    }
+  }
+}
+
 TEST_F(Pow10, CoprocessorPrecisionAndTheCallersWord) {
   if (numlib::build::calls) {
     // The software flavour reads no control word: chop or 24-bit precision change nothing.

@@ -1203,10 +1203,19 @@ bool make_driver(const std::string &name, const std::string &sig, Driver &dv, st
       }
       in.spec.conversion = "eEfgG"[r.below(5)];
       in.spec.fill = r.coin() ? '0' : ' ';
+      if (r.below(16) == 0) { // widths far from the text: negative ones, or zero fill to the asterisks
+        static const int far[] = {-(1 << 30), -(1 << 30) - 1, -2147483647 - 1, -2147483647 + 20, 1 << 30, 2147483647};
+        in.spec.width = far[r.below(6)];
+        if (in.spec.width > 0) in.spec.fill = '0';
+      }
       in.spec.protocol = uint8_t(r.coin() ? 0 : 1 + r.below(3));
       unsigned flags = r.below(16);
       in.spec.flagsByte = uint8_t(flags);
       in.spec.flagsWord = uint16_t(flags | (r.below(8) == 0 ? r.u32() & 0xFFF0 : 0));
+      if (in.spec.width >= (1 << 30)) { // no padding with blanks on the left or right
+        in.spec.flagsByte &= uint8_t(~8u);
+        in.spec.flagsWord &= uint16_t(~8u);
+      }
       in.spec.prefixLen = 0;
       in.spec.leadZeros = 0;
     };
