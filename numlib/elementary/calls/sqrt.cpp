@@ -3,6 +3,7 @@
 // double, narrowed back with rounding.
 #include "numlib/elementary/sqrt.hpp"
 
+#include "numlib/config/build.hpp"
 #include "numlib/extended/extended.hpp"
 
 #include "numlib/frame/bits.hpp"
@@ -131,9 +132,6 @@ double IF_DSQRT(double x) {
 // An x whose sign bit is clear goes to __sqrt87 while __real87 is set, which loads it from the
 // caller's slot; every other call to the C++ with the caller's arguments. In C++ GCC loaded x,
 // stored a copy to read its sign and loaded the copy again ahead of fsqrt.
-#define NUMLIB_SYM_2(prefix, name) #prefix #name
-#define NUMLIB_SYM_1(prefix, name) NUMLIB_SYM_2(prefix, name)
-#define NUMLIB_SYM(name) NUMLIB_SYM_1(__USER_LABEL_PREFIX__, name)
 __asm__(R"(
     .text
     .p2align 4
