@@ -334,7 +334,8 @@ TEST(ExpLog, DexpRoutinesOfTheCoprocessorBuild) {
 // (on i686 the high word of x, tested in assembly before anything else), bit for bit with the
 // exception flags, the control word, errno and the reports, under six control words. Calls
 // builds with __real87 set: exp of kExpTiny <= |x| <= kExpLimit is __exp87's and log of a
-// positive finite x __log87's; below kExpTiny exp is 1.0 and below -kExpLimit +0, without a
+// positive finite x __log87's, log10 and log2 that times log10(e) and log2(e) (with __real87
+// clear, log's times them); below kExpTiny exp is 1.0 and below -kExpLimit +0, without a
 // flag. The coprocessor build: exp(x) is IF@DEXP(x) rounded to double for every x.
 using th::Outcome;
 using th::outcome;
@@ -368,8 +369,10 @@ std::vector<double> screening_arguments() {
 TEST(ExpLog, EntriesAgreeWithTheirCoprocessorRoutinesAtTheEdges) {
   const std::vector<double> args = screening_arguments();
   const unsigned short words[] = {0x037F, 0x027F, 0x007F, 0x077F, 0x0B7F, 0x0F7F};
-  D1 *exp_ = c_entry("exp"), *log_ = c_entry("log");
+  D1 *exp_ = c_entry("exp"), *log_ = c_entry("log"), *log10_ = c_entry("log10"), *log2_ = c_entry("log2");
   L1 *dexp = th::fpu_build() ? th::fn<L1>("IF@DEXP") : nullptr;
+  // log10 and log2 are the natural logarithm rounded to double times these, rounded once.
+  const double log10e = 0x1.bcb7b1526e50ep-2, log2e = 0x1.71547652b82fep0;
   D1 *exp87 = th::fn<D1>("__exp87"), *log87 = th::fn<D1>("__log87");
   auto reports = [](double x) { return x > 709.782712893384; }; // a NaN does not
   int failures = 0;
@@ -400,8 +403,11 @@ TEST(ExpLog, EntriesAgreeWithTheirCoprocessorRoutinesAtTheEdges) {
           expect("exp", x, e, zero);
         else
           expect("exp", x, e, outcome([&] { return exp87(x); }));
-        if (log87 && x > 0 && std::isfinite(x))
+        if (log87 && x > 0 && std::isfinite(x)) {
           expect("log", x, outcome([&] { return log_(x); }), outcome([&] { return log87(x); }));
+          expect("log10", x, outcome([&] { return log10_(x); }), outcome([&] { return log87(x) * log10e; }));
+          expect("log2", x, outcome([&] { return log2_(x); }), outcome([&] { return log87(x) * log2e; }));
+        }
       }
     }
     EXPECT_EQ(quiet.calls(), 0);
@@ -427,7 +433,11 @@ TEST(ExpLog, EntriesAgreeWithTheirCoprocessorRoutinesAtTheEdges) {
   int exp_differs = 0, log_differs = 0;
   for (double x : args) {
     if (std::fabs(x) >= 1e-3 && std::fabs(x) <= 700.0) exp_differs += !Same(exp_(x), exp87(x));
-    if (x > 0 && std::isfinite(x)) log_differs += !Same(log_(x), log87(x));
+    if (x > 0 && std::isfinite(x)) {
+      log_differs += !Same(log_(x), log87(x));
+      expect("software log10", x, outcome([&] { return log10_(x); }), outcome([&] { return log_(x) * log10e; }));
+      expect("software log2", x, outcome([&] { return log2_(x); }), outcome([&] { return log_(x) * log2e; }));
+    }
   }
   EXPECT_GT(exp_differs, 0);
   EXPECT_GT(log_differs, 0);

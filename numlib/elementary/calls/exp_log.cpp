@@ -24,19 +24,19 @@ using numlib::CallDouble;
 using ld = long double;
 
 using numlib::quiet_nan;
+using numlib::calls_exp::whole;
 
-// The integral part of a non-negative a below 2^31, truncated, and as an int: bit-level work
-// (the fraction bits cleared), so that the split costs one exact subtraction and no calls of
-// modf and the conversion.
+// The integral part of a non-negative a below 2^31, truncated, and as an int: n from the bits,
+// its double exact, so that the split costs one exact subtraction and no calls of modf and the
+// conversion.
 double integral_part(double a, int &n) {
   int e = bits::exponent_field(a) - 1023;
   if (e < 0) {
     n = 0;
     return 0.0;
   }
-  uint64_t low = (uint64_t(1) << (52 - e)) - 1;
   n = int(((bits::of(a) & 0x000FFFFFFFFFFFFFull) | 0x0010000000000000ull) >> (52 - e));
-  return bits::dbl(bits::of(a) & ~low);
+  return numlib::calls_exp::integral_value(n);
 }
 
 // The checks every logarithm makes first: true when *result holds the answer already.
@@ -72,14 +72,14 @@ namespace numlib::calls_exp {
 // which would flush results below the normal range to +0; they are scaled in two steps). Where t rounds to 1024 (the last few
 // doubles below kExpLimit) 2^n would overflow although e^x does not: see kExpTopBinade.
 double exp_software(double x) {
-  CallDouble t = CallDouble(x) * kLog2E;
+  CallDouble t = CallDouble(x) * whole(kLog2E);
   if (t >= kExpTopBinade) {
     // e^r = 1 + r + r^2 / 2 to double precision for |r| < 2^-40; the scaling by 2^1023 is exact.
-    CallDouble r = (CallDouble(x) - kTopLn2High) - kTopLn2Low;
+    CallDouble r = (CallDouble(x) - kTopLn2High) - whole(kTopLn2Low);
     CallDouble e = CallDouble(1.0) + (r + (r * r) * 0.5);
     return ldexp((e + e).v, 1023);
   }
-  CallDouble mag = bits::abs(t.v);
+  CallDouble mag = magnitude(t.v);
   int n;
   CallDouble f = mag - integral_part(mag.v, n); // |t| <= 1025: exact
 
@@ -98,8 +98,8 @@ double exp_software(double x) {
     f = bits::is_zero(r.v) ? 0.0 : ldexp(r.v, -4);
   }
   CallDouble g = f * f;
-  CallDouble a = g + kExpA0;
-  CallDouble b = f * (g * kExpB1 + kExpB0);
+  CallDouble a = g + whole(kExpA0);
+  CallDouble b = f * (g * whole(kExpB1) + whole(kExpB0));
   CallDouble result = (a + b) / (a - b);
   for (int i = 0; i < 4; ++i)
     if (k & (1 << i)) result = result * kExpSixteenths[i];
@@ -116,7 +116,7 @@ double log_software(double x) {
   int e;
   CallDouble m = frexp(x, &e);
   CallDouble num, den;
-  if (m > kSqrtHalf) {
+  if (m > whole(kSqrtHalf)) {
     num = (m - 0.5) - 0.5;
     den = m * 0.5 + 0.5;
   } else {
@@ -132,7 +132,7 @@ double log_software(double x) {
   CallDouble r = z + q;
   if (e == 0) return r.v;
   CallDouble xn = CallDouble::from_int(e);
-  return ((xn * kLn2Low + r) + xn * kLn2High).v;
+  return ((xn * whole(kLn2Low) + r) + xn * kLn2High).v;
 }
 
 } // namespace numlib::calls_exp
@@ -140,8 +140,8 @@ double log_software(double x) {
 using numlib::calls_exp::exp87;
 using numlib::calls_exp::exp_software;
 
-// On i686 IF_DEXP and IF_DLOG are the assembly entries at the end of this file, which take the
-// coprocessor routine for an ordinary argument and hand every other to these bodies.
+// On i686 IF_DEXP and the logarithms are the assembly entries at the end of this file, which take
+// the coprocessor routine for an ordinary argument and hand every other to these bodies.
 #if defined(__i386__)
 #define NUMLIB_PORTABLE(name) numlib_##name##_portable
 #else
@@ -177,17 +177,17 @@ double NUMLIB_PORTABLE(IF_DLOG)(double x) {
   return log_checked(x);
 }
 
-double IF_DLOG10(double x) {
+double NUMLIB_PORTABLE(IF_DLOG10)(double x) {
   double r;
   if (log_special(x, FUNC_LOG10, &r)) return r;
-  return (CallDouble(log_checked(x)) * kLog10E).v;
+  return (CallDouble(log_checked(x)) * whole(kLog10E)).v;
 }
 
 // The natural logarithm rounded to double, times log2(e): log2(8) is 2.9999999999999996.
-double log2(double x) {
+double NUMLIB_PORTABLE(log2)(double x) {
   double r;
   if (log_special(x, FUNC_LOG2, &r)) return r;
-  return (CallDouble(log_checked(x)) * kLog2E).v;
+  return (CallDouble(log_checked(x)) * whole(kLog2E)).v;
 }
 
 } // extern "C"
@@ -195,13 +195,25 @@ double log2(double x) {
 #if defined(__i386__)
 // The coprocessor path of IF_DEXP for kExpTiny <= |x| <= kExpLimit, the assembly entry's target.
 extern "C" double numlib_exp87_in_range(double x) { return numlib::calls_exp::exp87_in_range<false>(x); }
+// The logarithms of a positive normal x on either path: the portable bodies' steps past
+// log_special.
+extern "C" double numlib_log10_87(double x) { return (CallDouble(__log87(x)) * whole(kLog10E)).v; }
+extern "C" double numlib_log2_87(double x) { return (CallDouble(__log87(x)) * whole(kLog2E)).v; }
+extern "C" double numlib_log_software(double x) { return numlib::calls_exp::log_software(x); }
+extern "C" double numlib_log10_software(double x) {
+  return (CallDouble(numlib::calls_exp::log_software(x)) * whole(kLog10E)).v;
+}
+extern "C" double numlib_log2_software(double x) {
+  return (CallDouble(numlib::calls_exp::log_software(x)) * whole(kLog2E)).v;
+}
 
 // The tests read the high word of x in the caller's slot, and the coprocessor loads x from there:
 // in C++ GCC loads x, stores a copy to read its bits and loads the copy again, which put the
 // copy's store and reload before the instruction sequence (win32 exp 12.9 to 10.9 ns, log 19.5
 // to 17.0; the bare sequences 10.8 and 16.5). A high word of |x| strictly between kExpTiny's and kExpLimit's is an
-// ordinary exponent; a positive normal x is an ordinary logarithm. Nothing else is decided here:
-// the rest, and every argument while __real87 is clear, go to the C++ with the caller's arguments.
+// ordinary exponent; a positive normal x is an ordinary logarithm, which the three logarithms take
+// to their coprocessor or software steps. Nothing else is decided here: the rest, and every
+// exponent while __real87 is clear, go to the C++ with the caller's arguments.
 static_assert((bits::of(kExpTiny) >> 32) == 0x3CC003C9 && (bits::of(kExpLimit) >> 32) == 0x40862E42);
 __asm__(R"(
     .text
@@ -218,17 +230,22 @@ __asm__(R"(
     je )" NUMLIB_SYM(numlib_IF_DEXP_portable) R"(
     jmp )" NUMLIB_SYM(numlib_exp87_in_range) R"(
 
+    .macro NUMLIB_LOG_ENTRY name, portable, target, software
     .p2align 4
-    .globl )" NUMLIB_SYM(IF_DLOG) R"(
-)" NUMLIB_SYM(IF_DLOG) R"(:
+    .globl \name
+\name:
     movl 8(%esp), %eax
     subl $0x00100000, %eax
     cmpl $(0x7FF00000 - 0x00100000), %eax
-    jae )" NUMLIB_SYM(numlib_IF_DLOG_portable) R"(
+    jae \portable
     movl __imp_)" NUMLIB_SYM(__real87) R"(, %eax
     cmpb $0, (%eax)
-    je )" NUMLIB_SYM(numlib_IF_DLOG_portable) R"(
-    jmp )" NUMLIB_SYM(__log87) R"(
+    je \software
+    jmp \target
+    .endm
+    NUMLIB_LOG_ENTRY )" NUMLIB_SYM(IF_DLOG) ", " NUMLIB_SYM(numlib_IF_DLOG_portable) ", " NUMLIB_SYM(__log87) ", " NUMLIB_SYM(numlib_log_software) R"(
+    NUMLIB_LOG_ENTRY )" NUMLIB_SYM(IF_DLOG10) ", " NUMLIB_SYM(numlib_IF_DLOG10_portable) ", " NUMLIB_SYM(numlib_log10_87) ", " NUMLIB_SYM(numlib_log10_software) R"(
+    NUMLIB_LOG_ENTRY )" NUMLIB_SYM(log2) ", " NUMLIB_SYM(numlib_log2_portable) ", " NUMLIB_SYM(numlib_log2_87) ", " NUMLIB_SYM(numlib_log2_software) R"(
 )");
 #endif
 

@@ -30,6 +30,7 @@ using numlib::calls_exp::log_positive;
 using numlib::calls_exp::magnitude;
 using numlib::calls_exp::magnitude_bits;
 using numlib::calls_exp::sqrt_positive;
+using numlib::calls_exp::whole;
 
 // The fast paths below take the arguments whose range the bits tell, ordinary values all: there
 // the companion's comparisons would answer the same and raise no flag, and the exponential,
@@ -61,7 +62,7 @@ CallDouble half_exp_beyond_limit(CallDouble a) {
 // ln(a + sqrt(a^2 + c)) for a >= 1 (c = -1) or a >= 0 (c = 1); from kLarge on ln a + ln 2,
 // which is what the formula rounds to there, without the square that overflows above 2^512.
 CallDouble log_of_sum(CallDouble a, CallDouble c) {
-  if (a >= kLarge) return CallDouble(IF_DLOG(a.v)) + kLn2;
+  if (a >= whole(kLarge)) return CallDouble(IF_DLOG(a.v)) + whole(kLn2);
   return IF_DLOG((a + CallDouble(IF_DSQRT((a * a + c).v))).v);
 }
 
@@ -86,15 +87,15 @@ double IF_DCOSH(double x) {
   }
   if (bits::is_nan(x)) return quiet_nan(x);
   CallDouble a = IF_DFABS(x);
-  if (a > kLimit) {
-    if (a <= kHypLimit) {
+  if (a > whole(kLimit)) {
+    if (a <= whole(kHypLimit)) {
       CallDouble r = half_exp_beyond_limit(a);
       if (bits::is_finite(r.v)) return r.v;
     }
     const double arg = x; // a copy: see the note at exp
     return __math1err(M_OVERFLOW | V_HUGEVAL | FUNC_COSH, &arg);
   }
-  if (a <= kTiny) return 1.0;
+  if (a <= whole(kTiny)) return 1.0;
   CallDouble e = IF_DEXP(a.v);
   return ((e + CallDouble(1.0) / e) * kHalf).v;
 }
@@ -115,8 +116,8 @@ double IF_DSINH(double x) {
   }
   if (bits::is_nan(x)) return quiet_nan(x);
   CallDouble a = IF_DFABS(x);
-  if (a > kLimit) {
-    if (a <= kHypLimit) {
+  if (a > whole(kLimit)) {
+    if (a <= whole(kHypLimit)) {
       CallDouble r = half_exp_beyond_limit(a);
       if (bits::is_finite(r.v)) return bits::sign(x) ? (-r).v : r.v;
     }
@@ -124,7 +125,7 @@ double IF_DSINH(double x) {
     const double arg = x; // a copy: see the note at exp
     return __math1err(code, &arg);
   }
-  if (a <= kTiny) return x;
+  if (a <= whole(kTiny)) return x;
   CallDouble r;
   if (a < kSinhSeriesEnd) {
     r = sinh_series(a);
@@ -146,7 +147,7 @@ double IF_DTANH(double x) {
   if (bits::is_nan(x)) return quiet_nan(x);
   CallDouble a = IF_DFABS(x);
   if (a >= kSaturate) return CallDouble(x) < 0.0 ? -1.0 : 1.0;
-  if (a <= kTiny) return x;
+  if (a <= whole(kTiny)) return x;
   if (a < kSinhSeriesEnd) {
     // s / sqrt(1 + s^2) with s = sinh a from its series: 1 - e^(-2x) cancels here.
     CallDouble s = sinh_series(a);

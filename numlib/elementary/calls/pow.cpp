@@ -129,7 +129,8 @@ double IF_DPOW(double x, double y) {
     CallDouble r = numlib::calls_exp::exp_in_range<true>(t.v);
     return (s < 0 ? -r : r).v;
   }
-  if (CallDouble(bits::abs(t.v)) > kPowLimit) {
+  // |t| by fabs: a NaN t (inf * 0) is the companion's product, quiet, which the x87 passes as is.
+  if (CallDouble(numlib::calls_exp::magnitude(t.v)) > numlib::calls_exp::whole(kPowLimit)) {
     if (bits::sign(t.v)) {
       __set_ERANGE();
       CallDouble r = power_below_range(x, t, bits::is_zero(fr) && n != kNoInt, n);
