@@ -336,25 +336,8 @@ TEST(ExpLog, DexpRoutinesOfTheCoprocessorBuild) {
 // builds with __real87 set: exp of kExpTiny <= |x| <= kExpLimit is __exp87's and log of a
 // positive finite x __log87's; below kExpTiny exp is 1.0 and below -kExpLimit +0, without a
 // flag. The coprocessor build: exp(x) is IF@DEXP(x) rounded to double for every x.
-struct Outcome {
-  uint64_t bits;
-  unsigned flags;
-  unsigned short control;
-  int error;
-  bool operator==(const Outcome &) const = default;
-};
-std::ostream &operator<<(std::ostream &o, const Outcome &r) {
-  return o << std::hex << "{0x" << r.bits << " flags 0x" << r.flags << " control 0x" << r.control << std::dec
-           << " errno " << r.error << "}";
-}
-template <class F> Outcome outcome(F f) {
-  errno = 0;
-  unsigned short sw = 0;
-  __asm__ volatile("fnclex");
-  const volatile double r = f(); // stored before the flags are read: its rounding counts
-  __asm__ volatile("fnstsw %0" : "=m"(sw));
-  return {th::bits_of(r), sw & 0x3Fu, th::x87_control_word(), errno};
-}
+using th::Outcome;
+using th::outcome;
 
 // IF@DEXP's result rounded to double as a C entry returns it (on i686 stored and loaded back,
 // which raises the denormal flag for a subnormal result).

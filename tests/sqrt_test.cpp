@@ -125,6 +125,49 @@ TEST_F(Sqrt, TheCoprocessorIntrinsicReportsEveryNaN) {
   EXPECT_EQ(errno, EDOM);
 }
 
+// The calls builds' entry decides on the sign bit alone (on i686 tested in the caller's slot in
+// assembly): with it clear x is __sqrt87's while __real87 is set and __sqrtd's (x itself for
+// +0.0) while it is clear, bit for bit with the exception flags, the control word and errno,
+// under six control words; with it set x is reported unless it is -0.0.
+TEST_F(Sqrt, TheCallsEntryIsItsRoutinesOnEitherSideOfTheSignBit) {
+  if (!th::calls_build()) GTEST_SKIP() << "a calls-build entry";
+  auto sqrt87 = th::fn<double(double)>("__sqrt87"), sqrtd = th::fn<double(double)>("__sqrtd");
+  std::vector<double> args = {0.0, -0.0, L::infinity(), -L::infinity(), from_bits(1), L::max(),
+                              from_bits(0x7FF0000000000001), from_bits(0x7FF8000000000000)};
+  std::mt19937_64 rng(0x5C1A7);
+  for (int i = 0; i < 3000; ++i) args.push_back(from_bits(rng()));
+  const unsigned short words[] = {0x037F, 0x027F, 0x007F, 0x077F, 0x0B7F, 0x0F7F};
+  int failures = 0;
+  for (bool coprocessor : coprocessor_settings()) {
+    th::Paths p(coprocessor);
+    th::ReportWatch quiet;
+    for (unsigned short cw : words) {
+      th::X87ControlWord scope(cw);
+      for (double x : args) {
+        if (std::signbit(x) && x != 0) continue;
+        th::Outcome got = th::outcome([&] { return sqrt_(x); });
+        // The body's load of x onto the coprocessor (i686) flags a subnormal or a signalling NaN;
+        // __sqrtd takes x in memory.
+        const bool loud = std::fpclassify(x) == FP_SUBNORMAL || (std::isnan(x) && !(bits_of(x) & 0x0008000000000000));
+        if (!coprocessor && loud) got.flags &= ~0x03u;
+        const th::Outcome want = th::outcome([&] { return coprocessor ? sqrt87(x) : x == 0 ? x : sqrtd(x); });
+        if (got != want && ++failures <= 10)
+          ADD_FAILURE() << "sqrt(0x" << std::hex << bits_of(x) << ") under 0x" << cw << std::dec << ", "
+                        << (coprocessor ? "coprocessor" : "software") << ": " << got << ", want " << want;
+      }
+    }
+    EXPECT_EQ(quiet.calls(), 0);
+    EXPECT_EQ(quiet.line(), "");
+  }
+  int negatives = 0;
+  for (double x : args) {
+    if (!std::signbit(x) || x == 0 || ++negatives % 16 != 0) continue;
+    th::ReportWatch w;
+    EXPECT_EQ(bits_of(sqrt_(x)), bits_of(0.0)) << x;
+    EXPECT_EQ(w.calls(), 1) << x;
+  }
+}
+
 // __@DSQRT reports under the caller's index and with the caller's own argument.
 TEST(SqrtRoutine, ReportsUnderTheCallersName) {
   if (!th::fpu_build()) {

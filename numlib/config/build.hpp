@@ -27,3 +27,9 @@ inline constexpr bool coprocessor = !calls;
 #else
 #define NUMLIB_CALLS_BUILD 1
 #endif
+
+// An assembler symbol for __asm__ text: the target's label prefix ("_" on win32) before a C name,
+// as string literals. The middle level lets __USER_LABEL_PREFIX__ expand before it is quoted.
+#define NUMLIB_SYM_2(prefix, name) #prefix #name
+#define NUMLIB_SYM_1(prefix, name) NUMLIB_SYM_2(prefix, name)
+#define NUMLIB_SYM(name) NUMLIB_SYM_1(__USER_LABEL_PREFIX__, name)

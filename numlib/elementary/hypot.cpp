@@ -36,8 +36,6 @@ double difftime(unsigned t1, unsigned t0) {
 // cabs's argument slot is hypot's two: the entry jumps to the parts' form. In C++ GCC would copy
 // z in 4-byte halves to an aligned home and then load each part whole, a store-forwarding stall
 // (45 against 14 ns under Wine).
-#define NUMLIB_SYM_2(prefix, name) #prefix #name
-#define NUMLIB_SYM(prefix, name) NUMLIB_SYM_2(prefix, name)
-__asm__(".text\n.globl " NUMLIB_SYM(__USER_LABEL_PREFIX__, cabs) "\n"
-        NUMLIB_SYM(__USER_LABEL_PREFIX__, cabs) ":\n\tjmp " NUMLIB_SYM(__USER_LABEL_PREFIX__, numlib_cabs_parts) "\n");
+__asm__(".text\n.globl " NUMLIB_SYM(cabs) "\n"
+        NUMLIB_SYM(cabs) ":\n\tjmp " NUMLIB_SYM(numlib_cabs_parts) "\n");
 #endif

@@ -5,13 +5,10 @@
 // before that decision, so the result may still share storage with an operand. Each step is the
 // portable one on 32-bit words: the same 128-bit value, rounded once to nearest with ties to even
 // (the quotient truncated). No x87 instruction: the control word plays no part, as in the C++.
+#include "numlib/config/build.hpp"
 #include "numlib/extended/extended.hpp"
 
 #if defined(__i386__)
-
-#define NUMLIB_SYM_2(prefix, name) #prefix #name
-#define NUMLIB_SYM_1(prefix, name) NUMLIB_SYM_2(prefix, name)
-#define NUMLIB_SYM(name) NUMLIB_SYM_1(__USER_LABEL_PREFIX__, name)
 
 // Add and subtract (the subtrahend's sign flipped), one body. After the pushes and the slot at
 // 0(%esp) (the sign-difference mask): a at 24(%esp), b at 28, result at 32.

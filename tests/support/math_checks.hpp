@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,28 @@ inline void each_path(const std::function<void(const Path &)> &body) {
     X87ControlWord cw(0x037F);
     body(p);
   }
+}
+
+// What a call leaves: its result's bits, the x87 exception flags it raised, the control word
+// and errno. For entries held bit for bit against the routines they stand for.
+struct Outcome {
+  uint64_t bits;
+  unsigned flags;
+  unsigned short control;
+  int error;
+  bool operator==(const Outcome &) const = default;
+};
+inline std::ostream &operator<<(std::ostream &o, const Outcome &r) {
+  return o << std::hex << "{0x" << r.bits << " flags 0x" << r.flags << " control 0x" << r.control << std::dec
+           << " errno " << r.error << "}";
+}
+template <class F> Outcome outcome(F f) {
+  errno = 0;
+  unsigned short sw = 0;
+  __asm__ volatile("fnclex");
+  const volatile double r = f(); // stored before the flags are read: its rounding counts
+  __asm__ volatile("fnstsw %0" : "=m"(sw));
+  return {bits_of(r), sw & 0x3Fu, x87_control_word(), errno};
 }
 
 } // namespace th

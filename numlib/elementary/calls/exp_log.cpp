@@ -3,6 +3,7 @@
 // otherwise.
 #include "numlib/elementary/exp_log.hpp"
 
+#include "numlib/config/build.hpp"
 #include "numlib/elementary/calls/exp_kernel.hpp"
 #include "numlib/elementary/exp_log_tables.hpp"
 #include "numlib/elementary/poly.hpp"
@@ -201,9 +202,6 @@ extern "C" double numlib_exp87_in_range(double x) { return numlib::calls_exp::ex
 // to 17.0; the bare sequences 10.8 and 16.5). A high word of |x| strictly between kExpTiny's and kExpLimit's is an
 // ordinary exponent; a positive normal x is an ordinary logarithm. Nothing else is decided here:
 // the rest, and every argument while __real87 is clear, go to the C++ with the caller's arguments.
-#define NUMLIB_SYM_2(prefix, name) #prefix #name
-#define NUMLIB_SYM_1(prefix, name) NUMLIB_SYM_2(prefix, name)
-#define NUMLIB_SYM(name) NUMLIB_SYM_1(__USER_LABEL_PREFIX__, name)
 static_assert((bits::of(kExpTiny) >> 32) == 0x3CC003C9 && (bits::of(kExpLimit) >> 32) == 0x40862E42);
 __asm__(R"(
     .text

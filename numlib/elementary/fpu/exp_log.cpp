@@ -2,6 +2,7 @@
 // and rounded once, at the caller's store.
 #include "numlib/elementary/exp_log.hpp"
 
+#include "numlib/config/build.hpp"
 #include "numlib/elementary/fpu/exp_kernel.hpp"
 #include "numlib/elementary/exp_log_tables.hpp"
 #include "numlib/frame/bits.hpp"
@@ -78,9 +79,6 @@ extern "C" double numlib_exp_in_range(double x) { return static_cast<double>(exp
 // The test reads the high word of x in the caller's slot and the kernel loads x from there: in
 // C++ the entry tested x on the coprocessor first (a NaN test and two comparisons, their copies
 // and pops ahead of the sequence: win32 10.3 to 9.3 ns, the bare sequence 9.4).
-#define NUMLIB_SYM_2(prefix, name) #prefix #name
-#define NUMLIB_SYM_1(prefix, name) NUMLIB_SYM_2(prefix, name)
-#define NUMLIB_SYM(name) NUMLIB_SYM_1(__USER_LABEL_PREFIX__, name)
 static_assert((numlib::bits::of(kDexpHigh) >> 32) == 0x40862E42 && (numlib::bits::of(-kDexpLow) >> 32) == 0x40862E42);
 __asm__(R"(
     .text
