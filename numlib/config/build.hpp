@@ -33,3 +33,11 @@ inline constexpr bool coprocessor = !calls;
 #define NUMLIB_SYM_2(prefix, name) #prefix #name
 #define NUMLIB_SYM_1(prefix, name) NUMLIB_SYM_2(prefix, name)
 #define NUMLIB_SYM(name) NUMLIB_SYM_1(__USER_LABEL_PREFIX__, name)
+
+// The C++ body of an entry that has an assembly entry on i686: there the body goes by another
+// name, which the assembly hands the arguments it does not take to; elsewhere it is the entry.
+#if defined(__i386__)
+#define NUMLIB_PORTABLE(name) numlib_##name##_portable
+#else
+#define NUMLIB_PORTABLE(name) name
+#endif

@@ -24,6 +24,19 @@
 // - Rounding adds 2^64 - 1 plus the significand's last bit and keeps the carry: the last bit goes
 //   up exactly when the bits below it exceed half of it, or equal half and the last bit is odd.
 //   The low word takes part unshifted (its bits only count as non-zero).
+// Every entry's way to the portable body with the caller's arguments as they came: the frame of
+// `frame` bytes dropped and the registers the entry saved restored.
+__asm__(R"(
+    .macro NUMLIB_TO_PORTABLE frame, fallback
+    addl $\frame, %esp
+    popl %ebx
+    popl %esi
+    popl %edi
+    popl %ebp
+    jmp \fallback
+    .endm
+)");
+
 __asm__(R"(
     .macro NUMLIB_ADDSUB flip, fallback
     pushl %ebp
@@ -145,12 +158,7 @@ __asm__(R"(
     cmpl $0x7FFF, %esi
     jne 6b
 9:
-    addl $4, %esp
-    popl %ebx
-    popl %esi
-    popl %edi
-    popl %ebp
-    jmp \fallback
+    NUMLIB_TO_PORTABLE 4, \fallback
     .endm
 
     .text
@@ -167,8 +175,7 @@ __asm__(R"(
 
 // The entry that multiply and divide share: the registers saved, a frame of `frame` bytes, a in
 // %esi and b in %edi; exponent fields less one in %ecx and %ebx, both operands normal with normal
-// exponents or a jump to 9 ahead; the result's sign at 4(%esp). And their way to the portable body
-// with the caller's arguments as they came.
+// exponents or a jump to 9 ahead; the result's sign at 4(%esp).
 __asm__(R"(
     .macro NUMLIB_MULDIV_ENTRY frame
     pushl %ebp
@@ -198,14 +205,6 @@ __asm__(R"(
     movl %eax, 4(%esp)
     .endm
 
-    .macro NUMLIB_MULDIV_FALLBACK frame, fallback
-    addl $\frame, %esp
-    popl %ebx
-    popl %esi
-    popl %edi
-    popl %ebp
-    jmp \fallback
-    .endm
 )");
 
 // Multiply: the four 32 x 32-bit products make the 128-bit product W3:W2:W1:W0; it is shifted
@@ -282,7 +281,7 @@ __asm__(R"(
     cmpl $0x7FFF, %eax
     jne 6b
 9:
-    NUMLIB_MULDIV_FALLBACK 8, )" NUMLIB_SYM(numlib_FLDM_portable) R"(
+    NUMLIB_TO_PORTABLE 8, )" NUMLIB_SYM(numlib_FLDM_portable) R"(
 )");
 
 // Divide: the truncated quotient floor(N 2^64 / D) of the portable code, digit by digit, each
@@ -374,7 +373,7 @@ __asm__(R"(
     popl %ebp
     ret
 9:
-    NUMLIB_MULDIV_FALLBACK 16, )" NUMLIB_SYM(numlib_FLDD_portable) R"(
+    NUMLIB_TO_PORTABLE 16, )" NUMLIB_SYM(numlib_FLDD_portable) R"(
 )");
 
 #endif

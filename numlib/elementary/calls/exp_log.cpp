@@ -142,11 +142,6 @@ using numlib::calls_exp::exp_software;
 
 // On i686 IF_DEXP and the logarithms are the assembly entries at the end of this file, which take
 // the coprocessor routine for an ordinary argument and hand every other to these bodies.
-#if defined(__i386__)
-#define NUMLIB_PORTABLE(name) numlib_##name##_portable
-#else
-#define NUMLIB_PORTABLE(name) name
-#endif
 
 extern "C" {
 

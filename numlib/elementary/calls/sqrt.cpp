@@ -112,11 +112,7 @@ double __sqrtd(double x) {
 // Negative values, minus infinity and NaNs with the sign bit set are domain errors (a negative
 // zero is not: it is its own root). Then the coprocessor while __real87 is set, else software.
 // On i686 IF_DSQRT is the assembly entry below, and this is the body it hands arguments to.
-#if defined(__i386__)
-double numlib_IF_DSQRT_portable(double x) {
-#else
-double IF_DSQRT(double x) {
-#endif
+double NUMLIB_PORTABLE(IF_DSQRT)(double x) {
   if (bits::sign(x) && !bits::is_zero(x)) {
     const double arg = x; // a copy: see the note at exp
     return __math1err(M_DOMAIN | V_ZERO | FUNC_SQRT, &arg);

@@ -57,11 +57,7 @@ long double IF_DEXP(long double x) {
 
 // exp has its own C entry: on i686 the assembly entry below, which gives an ordinary argument the
 // kernel without the tests and hands every other to this body, the one elsewhere.
-#if defined(__i386__)
-double numlib_exp_portable(double x) {
-#else
-double exp(double x) {
-#endif
+double NUMLIB_PORTABLE(exp)(double x) {
   return static_cast<double>(IF_DEXP(x));
 }
 
