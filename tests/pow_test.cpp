@@ -124,7 +124,8 @@ TEST(Pow, OverflowFollowsTheSignOfTheResult) {
 }
 
 // Underflow is never reported: the calls builds set ERANGE, the coprocessor build leaves errno
-// alone and keeps the sign of an odd power of a negative base.
+// alone. Every build keeps the sign of an odd power of a negative base (C99 Annex F), an
+// infinite base's zero included.
 TEST(Pow, UnderflowIsSilent) {
   Entries e;
   th::each_path([&](const th::Path &) {
@@ -133,15 +134,31 @@ TEST(Pow, UnderflowIsSilent) {
       errno = 0;
       double got = e.pow(x, -401.0);
       EXPECT_EQ(got, 0.0);
-      if (th::fpu_build()) {
-        EXPECT_EQ(errno, 0);
-        EXPECT_EQ(std::signbit(got), x < 0);
-      } else {
-        EXPECT_EQ(errno, ERANGE);
-        EXPECT_TRUE(Same(got, 0.0));
-      }
+      EXPECT_EQ(std::signbit(got), x < 0);
+      EXPECT_EQ(errno, th::fpu_build() ? 0 : ERANGE);
     }
+    EXPECT_TRUE(Same(e.pow(-0x1p-1074, 3.0), -0.0));
+    EXPECT_TRUE(Same(e.pow(-0x1p-1074, 4.0), 0.0));
+    EXPECT_TRUE(Same(e.pow(-kInf, -1.0), -0.0));
+    EXPECT_TRUE(Same(e.pow(-kInf, -2.0), 0.0));
+    EXPECT_TRUE(Same(e.pow(-0.5, 2147483649.0), -0.0));
     EXPECT_EQ(err.take(), "");
+  });
+}
+
+// Just below the overflow edge the result is finite and unreported although t = y ln x lies
+// above the exponential's bound (709.782712893384): e^t rounds to a double up to
+// t = ln(2^1024 - 2^970). numfpu_stack's extended t and e^t give it within an ulp; the calls
+// builds' t, rounded to double, is the bound itself here.
+TEST(Pow, JustBelowTheLargestDouble) {
+  Entries e;
+  const double x = th::from_bits(0x40229e49c7bb68d3), y = th::from_bits(0x4073e25507fc921b);
+  const double want = 1.79769313486227987e308;
+  th::each_path([&](const th::Path &) {
+    th::ReportWatch w;
+    double got = e.pow(x, y);
+    EXPECT_TRUE(w.Silent());
+    EXPECT_TRUE(Near(got, want, th::fpu_build() ? 1 : 720)) << got;
   });
 }
 
@@ -182,9 +199,9 @@ TEST(Pow, ParityOfLargeIntegralExponents) {
         EXPECT_LT(got, 0.0) << r.x << "^" << r.y; // -(1 + 2^-52)^(2^31 + 1): negative and near -1.0000005
         continue;
       }
-      // -0.5^(2^31 + 1) underflows: the calls builds give +0.0 with ERANGE as for every underflow.
+      // -0.5^(2^31 + 1) underflows, to -0 (the calls builds set ERANGE as for every underflow).
       if (r.want == 0) {
-        EXPECT_EQ(got, 0.0);
+        EXPECT_TRUE(Same(got, r.want)) << r.x << "^" << r.y;
         continue;
       }
       EXPECT_TRUE(Same(got, r.want)) << r.x << "^" << r.y;

@@ -134,7 +134,8 @@ double IF_DPOW(double x, double y) {
     if (bits::sign(t.v)) {
       __set_ERANGE();
       CallDouble r = power_below_range(x, t, bits::is_zero(fr) && n != kNoInt, n);
-      if (bits::is_zero(r.v)) return 0.0;
+      // The zero keeps the sign of the true result: -0 for a negative base to an odd power.
+      if (bits::is_zero(r.v)) return s < 0 ? -0.0 : 0.0;
       return (s < 0 ? -r : r).v;
     }
     return report2(pow_overflow(s < 0), x, y);

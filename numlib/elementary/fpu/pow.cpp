@@ -88,8 +88,16 @@ long double IF_DPOW(long double x, long double y) {
     return rd;
   }
   ld t = y * x87::fyl2x(x87::fabs(x), x87::fldln2());
-  // The exponential routine with FUNC_POW: on overflow pow reports for itself, with t.
-  if (numlib::exp_log::exp_overflows(t)) return report2(pow_overflow(odd), xd, x87::store_double(t));
+  // The exponential routine with FUNC_POW: on overflow pow reports for itself, with t. Just
+  // above its bound the extended e^t can still round to a double below the overflow edge.
+  if (numlib::exp_log::exp_overflows(t)) {
+    if (t <= static_cast<ld>(numlib::powers::kPowCeiling)) {
+      ld r = numlib::exp_log::exp_in_range(t);
+      double rd = x87::store_double(odd ? -r : r);
+      if (!bits::is_inf(rd)) return rd;
+    }
+    return report2(pow_overflow(odd), xd, x87::store_double(t));
+  }
   ld r = numlib::exp_log::exp_extended(t);
   // Below the routine's bound the result is below the normal range of a double, not zero: the
   // same steps without the bound (the extended format holds e^t), rounded once at the store.
