@@ -246,7 +246,12 @@ Complex32 *IF_C32PowI(Complex32 *result, Complex32 x, int n) {
 numlib::RawReal IF_PowXI(numlib::RawReal x, int n) {
   using T = Real;
   T base = round_to(T(x)); // the base is a double; the coprocessor caller widened it exactly
-  if (base == T(0.0)) {
+  // Zero told by its bits in the calls builds, as IF@DPOWI tells it: no companion comparison,
+  // which would raise the invalid flag on a NaN.
+  bool zero;
+  if constexpr (numlib::build::calls) zero = numlib::bits::is_zero(raw(base));
+  else zero = base == T(0.0);
+  if (zero) {
     if (n > 0) return 0.0;
     double arg1 = rounded(base), arg2 = rounded(numlib::from_int(n));
     return __math2err(kDpowiDomain, &arg1, &arg2);
