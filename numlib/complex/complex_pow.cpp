@@ -7,6 +7,7 @@
 // (or "dpowi") unless the power is plainly zero.
 #include "numlib/complex/complex.hpp"
 #include "numlib/complex/parts.hpp"
+#include "numlib/elementary/pow.hpp"
 #include "numlib/frame/powering.hpp"
 
 using namespace numlib::abi; // the code words, kinds and flags of the ABI
@@ -27,7 +28,6 @@ using numlib::rounded;
 using numlib::widened;
 
 constexpr MathErrCode kPowDomain = M_DOMAIN | V_ZERO | FUNC_POW;     // 0x2047
-constexpr MathErrCode kDpowiDomain = M_DOMAIN | V_ZERO | FUNC_DPOWI; // 0x204F
 
 // A zero base settles the power: +0 for an exponent whose real part is positive and whose
 // imaginary part is zero, the domain report otherwise. True when it was a zero base.
@@ -241,25 +241,8 @@ Complex32 *IF_C32PowI(Complex32 *result, Complex32 x, int n) {
   return result;
 }
 
-// x^n by repeated squaring in every build, for any base; 0^n with n <= 0 is a domain error of
-// "dpowi" through __math2err (the exponent reported as a double).
-numlib::RawReal IF_PowXI(numlib::RawReal x, int n) {
-  using T = Real;
-  T base = round_to(T(x)); // the base is a double; the coprocessor caller widened it exactly
-  // Zero told by its bits in the calls builds, as IF@DPOWI tells it: no companion comparison,
-  // which would raise the invalid flag on a NaN.
-  bool zero;
-  if constexpr (numlib::build::calls) zero = numlib::bits::is_zero(raw(base));
-  else zero = base == T(0.0);
-  if (zero) {
-    if (n > 0) return 0.0;
-    double arg1 = rounded(base), arg2 = rounded(numlib::from_int(n));
-    return __math2err(kDpowiDomain, &arg1, &arg2);
-  }
-  if (n < 0) base = round_to(divide(T(cx::one), base));
-  T r = repeated_squaring<Squaring::to_last_bit>(
-      T(cx::one), base, magnitude(n), [](T r, T b) { return round_to(r * b); }, [](T b) { return round_to(b * b); });
-  return raw(r);
-}
+// IF@DPOWI's multiplying steps in every build, for any base (the coprocessor caller widened
+// the double exactly).
+numlib::RawReal IF_PowXI(numlib::RawReal x, int n) { return numlib::pow_int_multiply(raw(round_to(Real(x))), n); }
 
 } // extern "C"

@@ -66,24 +66,6 @@ CallDouble power_below_range(double x, CallDouble t, bool integral, int n) {
 
 } // namespace
 
-namespace numlib {
-
-// IF@DPOWI's steps after its coprocessor test: a zero base with a power not above zero reports
-// for "dpowi" with 0.0; otherwise square and multiply from the lowest bit, every product rounded
-// to double. The magnitude of n is taken unsigned,
-// so n = -2^31 is 2^31 multiplications' worth of squarings, not an overflow.
-double pow_int_multiply(double x, int n) {
-  if (bits::is_zero(x)) {
-    if (n > 0) return 0.0;
-    return report2(M_DOMAIN | V_ZERO | FUNC_DPOWI, x, CallDouble::from_int(n).v);
-  }
-  CallDouble b = x;
-  if (n < 0) b = CallDouble(1.0) / b;
-  return repeated_squaring<Squaring::to_last_bit>(CallDouble(1.0), b, magnitude(n), times, square).v;
-}
-
-} // namespace numlib
-
 extern "C" {
 
 // pow in the calls builds: a zero base is settled first (reports for y <= 0, x itself for
