@@ -39,9 +39,9 @@ using numlib::calls_exp::whole;
 constexpr uint64_t bits_of(double v) { return bits::of(v); }
 
 // Horner's rule on t over n coefficients, highest order first.
-template <int N> CallDouble horner(CallDouble t, const double (&c)[N]) {
+template <size_t N> CallDouble horner(CallDouble t, const std::array<double, N> &c) {
   CallDouble p = c[0];
-  for (int i = 1; i < N; ++i) p = p * t + c[i];
+  for (size_t i = 1; i < N; ++i) p = p * t + c[i];
   return p;
 }
 
