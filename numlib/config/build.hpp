@@ -1,7 +1,8 @@
 // The build facts: which flavour these sources are compiled for. numcall_stack and numcall_reg
 // are the calls flavour (one object code, two sets of export names), numfpu_stack the
 // coprocessor flavour; numlib/CMakeLists.txt defines NUMLIB_FLAVOUR_CALLS or NUMLIB_FLAVOUR_FPU
-// and picks each flavour's own files (docs/layout.md).
+// and picks each flavour's own files (docs/layout.md). The few declarations that exist in one
+// flavour only test NUMLIB_FLAVOUR_CALLS itself, since a declaration cannot be an if constexpr.
 #pragma once
 
 #if !defined(__ASSEMBLER__)
@@ -20,14 +21,6 @@ inline constexpr bool calls = false;
 inline constexpr bool coprocessor = !calls;
 
 } // namespace numlib::build
-#endif
-
-// For the few declarations that exist in one flavour only (a preprocessor fact, since a
-// declaration cannot be an if constexpr).
-#if defined(NUMLIB_FLAVOUR_FPU)
-#define NUMLIB_COPROCESSOR_BUILD 1
-#else
-#define NUMLIB_CALLS_BUILD 1
 #endif
 
 // An assembler symbol in the i686 .S files: the target's label prefix ("_" on win32) before a C
