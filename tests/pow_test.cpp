@@ -299,6 +299,51 @@ TEST(Pow, IntegerExponentEntries) {
   });
 }
 
+// Integral exponents above 1024 in magnitude: the wide power, rounded once, within an ulp in
+// every build and entry (repeated squaring rounded at each step erred by about |n| ulps: 1.2e-8
+// relative for the first row); a power of two still squares exactly. Just below the largest
+// double the result is finite although t = y ln x, rounded, passes the exponential's bound.
+TEST(Pow, LargeIntegralExponents) {
+  Entries e;
+  struct Row {
+    double x;
+    int n;
+    double want;
+    bool exact;
+  } rows[] = {
+      {1.0000001, 2147483647, 0x1.c2d024509add1p+309, false},
+      {0.9999999, 1000000000, 0x1.a8c1679619156p-145, false},
+      {1.001, 700000, 0x1.4d966b2b36ff2p+1009, false},
+      {-1.001, 700001, -0x1.4debd129fa612p+1009, false},
+      {1.0000001, -2147483647, 0x1.22beec72a0775p-310, false},
+      {0x1.fef6e0a356cb2p+0, 1027, 0x1.fffffffffffe2p+1023, false},
+      {0.5, 1074, 0x1p-1074, true},
+      {-0.5, 1073, -0x1p-1073, true},
+      {2.0, -1074, 0x1p-1074, true},
+  };
+  th::each_path([&](const th::Path &) {
+    for (bool real87 : {true, false}) {
+      *th::rt().real87 = real87;
+      for (const Row &r : rows) {
+        th::ReportWatch w;
+        const double got[] = {e.pow(r.x, r.n), e.powi("IF@DPOWI", r.x, r.n), e.powi("IF@PowRI", r.x, r.n),
+                              e.powi("IF@PowXI", r.x, r.n)};
+        // No report; below the normal range the calls builds' pow sets ERANGE, as it always does there.
+        EXPECT_EQ(w.calls(), 0) << r.x << "^" << r.n;
+        EXPECT_EQ(w.line(), "") << r.x << "^" << r.n;
+        for (double g : got) {
+          if (r.exact) EXPECT_TRUE(Same(g, r.want)) << r.x << "^" << r.n << " = " << g;
+          else EXPECT_TRUE(Near(g, r.want, 1)) << r.x << "^" << r.n << " = " << g;
+        }
+      }
+      // The single form: (1 - 2^-24)^(10^8), 0.0025787134.
+      const float want = 0x1.51ff44p-9f;
+      if (th::calls_build()) EXPECT_EQ(th::fn<float(float, int)>("IF@POWI")(1 - 0x1p-24f, 100000000), want);
+      else EXPECT_EQ(float(e.powi("IF@POWI", 1 - 0x1p-24f, 100000000)), want);
+    }
+  });
+}
+
 TEST(Pow, GuardedRealPower) {
   Entries e;
   ASSERT_NE(th::find("IF@PowRR"), nullptr);

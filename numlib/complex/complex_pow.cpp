@@ -175,6 +175,13 @@ template <class C> C *scaled_integer_power(C *result, RealOf<Part<C>> a, RealOf<
   return result;
 }
 
+// Repeated squaring's error in a part grows with n and with the part's smallness beside the
+// modulus, where a^2 - b^2 cancels: a part 2^-10 of the modulus errs by up to about 2^10 (2, 7,
+// 6, 13) units of the last place for n = 2, -2, 4, -3. Up to this |n| that is within 2^-40
+// (2^-11 for the single kind: the same units of the last place); above it a finite base takes
+// the wide power, rounded once.
+constexpr unsigned kComplexSquaringLimit = 2;
+
 // x^n by repeated squaring: a negative n takes the reciprocal of x first. The coprocessor build
 // rounds the base and the result to the kind's width after every step. Where these steps leave
 // the range of the parts (a NaN part from a finite base, or a reciprocal whose a*a + b*b is out
@@ -196,6 +203,12 @@ template <class C> C *integer_power(C *result, C x, int n) {
   }
   bool finite_base = numlib::bits::is_finite(x.re) && numlib::bits::is_finite(x.im);
   unsigned count = magnitude(n);
+  if (finite_base && count > kComplexSquaringLimit) {
+    numlib::wide::Parts p = numlib::wide::power(widened(a), widened(b), n, true);
+    result->re = rounded<P>(numlib::narrowed<P>(p.re));
+    result->im = rounded<P>(numlib::narrowed<P>(p.im));
+    return result;
+  }
   if (n < 0) {
     T t = a * a + b * b;
     // The coprocessor's extended sum stays in range for any finite parts.

@@ -46,12 +46,15 @@ namespace numlib {
 // IF@DPOWI's steps after its coprocessor test, and IF@PowXI's: a zero base with a power not
 // above zero reports for "dpowi" with 0.0; otherwise square and multiply from the lowest bit,
 // every product rounded to double. The magnitude of n is taken unsigned, so n = -2^31 is 2^31
-// multiplications' worth of squarings, not an overflow.
+// multiplications' worth of squarings, not an overflow. Above kSquaringLimit a base that is not
+// a power of two (whose squares are exact) takes the wide power, rounded once.
 RawReal pow_int_multiply(RawReal x, int n) {
   if (is_zero(x)) {
     if (n > 0) return 0.0;
     return powers::report2(M_DOMAIN | V_ZERO | FUNC_DPOWI, rounded(Real(x)), rounded(from_int(n)));
   }
+  if (magnitude(n) > kSquaringLimit && powers::wide_base(rounded(Real(x))))
+    return raw(round_to(wide::power(Real(x), Real(0.0), n, false).re));
   Real b = x;
   if (n < 0) b = round_to(divide(Real(1.0), b));
   return raw(repeated_squaring<Squaring::to_last_bit>(

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "numlib/config/build.hpp"
+#include "numlib/frame/bits.hpp"
 #include "numlib/frame/entry_forms.hpp"
 #include "numlib/frame/matherr.hpp"
 
@@ -30,6 +31,13 @@ inline constexpr double kPowFloor = -0x1.75p9; // -746.0
 inline constexpr double kPowCeiling = 0x1.62e42fefa39fp9; // 709.78271289338409
 
 inline double report2(MathErrCode code, double x, double y) { return __math2err(code, &x, &y); }
+
+// A base whose powers above kSquaringLimit take the wide form: normal and finite, and not a
+// power of two, whose repeated squares are exact.
+inline bool wide_base(double x) {
+  int f = bits::exponent_field(x);
+  return f != 0 && f != 0x7FF && bits::fraction(x) != 0;
+}
 
 // Overflow is reported by the sign of the true result: a negative base with an even exponent
 // overflows to plus _HugeValue.

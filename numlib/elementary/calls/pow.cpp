@@ -104,6 +104,15 @@ double IF_DPOW(double x, double y) {
   // x is positive here: the logarithm's own tests are left for an infinite x.
   CallDouble t = CallDouble(bits::is_finite(x) ? numlib::calls_exp::log_positive(x) : IF_DLOG(x)) * y;
   const bool integral = bits::is_zero(fr) && n != kNoInt;
+  // Above kSquaringLimit the repeated squares' error would grow with n: the wide power, rounded
+  // once, which also tells an overflow from a result just below it better than t can.
+  if (integral && magnitude(n) > numlib::kSquaringLimit && numlib::powers::wide_base(x)) {
+    CallDouble r = numlib::wide::power(x, 0.0, n, false).re;
+    if (bits::is_inf(r.v)) return report2(pow_overflow(s < 0), x, y);
+    if (CallDouble(numlib::calls_exp::magnitude(t.v)) > numlib::calls_exp::whole(kPowLimit) && bits::sign(t.v))
+      __set_ERANGE();
+    return (s < 0 ? -r : r).v;
+  }
   // An ordinary t (|t| from kExpTiny to the limit, normal) is in range without the companion's
   // comparison, which raises no flag on it, and is what the exponential only tests again.
   const uint64_t mt = bits::of(t.v) & 0x7FFFFFFFFFFFFFFFull;
