@@ -9,6 +9,7 @@
 #include "numlib/complex/parts.hpp"
 #include "numlib/elementary/pow.hpp"
 #include "numlib/frame/powering.hpp"
+#include "numlib/frame/wide_power.hpp"
 
 using namespace numlib::abi; // the code words, kinds and flags of the ABI
 

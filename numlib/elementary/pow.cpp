@@ -11,6 +11,7 @@
 #include "numlib/frame/calls_arith.hpp"
 #include "numlib/frame/matherr.hpp"
 #include "numlib/frame/powering.hpp"
+#include "numlib/frame/wide_power.hpp"
 #include "numlib/frame/real.hpp"
 
 using namespace numlib::abi; // the code words, kinds and flags of the ABI
