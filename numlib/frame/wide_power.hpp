@@ -57,7 +57,6 @@ inline Word plus(Word a, Word b) {
   return fast_two_sum(s.hi, s.lo + (a.lo + b.lo));
 }
 inline Word negated(Word a) { return {-a.hi, -a.lo}; }
-inline Word doubled(Word a) { return {a.hi + a.hi, a.lo + a.lo}; }
 inline Word quotient(Word a, Word b) {
   Real q = divide(a.hi, b.hi);
   Word r = plus(a, negated(times({q, Real(0.0)}, b)));
@@ -120,18 +119,6 @@ inline Value product(Value a, Value b, bool complex) {
   p.e = a.e + b.e;
   return normalized(p);
 }
-inline Value square(Value a, bool complex) {
-  Value p;
-  if (complex) {
-    p.re = plus(times(a.re, a.re), negated(times(a.im, a.im)));
-    p.im = doubled(times(a.re, a.im));
-  } else {
-    p.re = times(a.re, a.re);
-    p.im = a.im;
-  }
-  p.e = a.e + a.e;
-  return normalized(p);
-}
 // 1 / v for a normalized v: conj(v) / |v|^2, |v|^2 in [1, 8).
 inline Value reciprocal(Value v, bool complex) {
   Value r;
@@ -163,7 +150,7 @@ inline Parts power(Real re, Real im, int n, bool complex) {
   Value base = normalized(Value{{re, Real(0.0)}, {im, Real(0.0)}, 0});
   Value r = repeated_squaring<Squaring::to_last_bit>(
       one, base, magnitude(n), [complex](Value r, Value b) { return product(r, b, complex); },
-      [complex](Value b) { return square(b, complex); });
+      [complex](Value b) { return product(b, b, complex); });
   if (n < 0) r = reciprocal(r, complex);
   return {scaled(r.re.hi + r.re.lo, r.e), scaled(r.im.hi + r.im.lo, r.e)};
 }
