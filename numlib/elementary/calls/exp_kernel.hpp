@@ -40,9 +40,8 @@ double log_software(double x); // ln x for a positive finite x
 
 // exp87 for |x| <= kExpLimit, where |t| is at most 1024 and the clamps at 2^15 never act; f = 0
 // needs no branch of its own, as f2xm1(0) is 0 and the square 1. The floor's step goes either
-// way at random: as a branch it lets the next call start early where exp stands alone (win32
-// 12.9 ns against 14.8), while at the end of pow's dependent chain a conditional move is cheaper
-// than the mispredictions (58 ns against 64).
+// way at random: as a branch it lets the next call start early where exp stands alone, while at
+// the end of pow's dependent chain a conditional move is cheaper than the mispredictions.
 template <bool kSelect> [[gnu::always_inline]] inline double exp87_in_range(double x) {
   using ld = long double;
   ld t = static_cast<ld>(x) * x87::fldl2e();

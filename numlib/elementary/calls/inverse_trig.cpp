@@ -50,7 +50,7 @@ int binary_exponent(double x) {
 // from 1 on, so the quotient the instruction sees is never above 1; pi/2 is the machine's pi
 // over 2. The sign of x (its sign bit, so that -0.0 stays -0.0) is restored at the end.
 // |x| by fabs: a branch on the sign, which varies at random, cost a misprediction before the
-// instruction could start (win32 51.8 to 48.7 ns).
+// instruction could start.
 [[gnu::always_inline]] inline double atan87(double x) {
   const bool negative = bits::sign(x);
   const ld a = x87::fabs(x);
