@@ -103,14 +103,14 @@ double IF_DPOW(double x, double y) {
   // |x| = 1 with an infinite y: 1 (C99), where t = 0 * inf would be a NaN.
   if (bits::of(x) == kOneBits && bits::is_inf(y)) return 1.0;
   // x is positive here: the logarithm's own tests are left for an infinite x.
-  CallDouble t = CallDouble(bits::is_finite(x) ? numlib::calls_exp::log_positive(x) : IF_DLOG(x)) * y;
+  CallDouble t = CallDouble(bits::is_finite(x) ? numlib::exp_log::log_positive(x) : IF_DLOG(x)) * y;
   const bool integral = bits::is_zero(fr) && n != kNoInt;
   // Above kSquaringLimit the repeated squares' error would grow with n: the wide power, rounded
   // once, which also tells an overflow from a result just below it better than t can.
   if (integral && magnitude(n) > numlib::kSquaringLimit && numlib::powers::wide_base(x)) {
     CallDouble r = numlib::wide::power(x, 0.0, n, false).re;
     if (bits::is_inf(r.v)) return report2(pow_overflow(s < 0), x, y);
-    if (CallDouble(numlib::calls_exp::magnitude(t.v)) > numlib::calls_exp::whole(kPowLimit) && bits::sign(t.v))
+    if (CallDouble(numlib::unsplit_abs(t.v)) > numlib::unsplit(kPowLimit) && bits::sign(t.v))
       __set_ERANGE();
     return (s < 0 ? -r : r).v;
   }
@@ -118,11 +118,11 @@ double IF_DPOW(double x, double y) {
   // comparison, which raises no flag on it, and is what the exponential only tests again.
   const uint64_t mt = bits::of(t.v) & 0x7FFFFFFFFFFFFFFFull;
   if (!integral && mt >= bits::of(numlib::exp_log::kExpTiny) && mt <= bits::of(kPowLimit)) {
-    CallDouble r = numlib::calls_exp::exp_in_range<true>(t.v);
+    CallDouble r = numlib::exp_log::exp_in_range<true>(t.v);
     return (s < 0 ? -r : r).v;
   }
   // |t| by fabs: a NaN t (inf * 0) is the companion's product, quiet, which the x87 passes as is.
-  if (CallDouble(numlib::calls_exp::magnitude(t.v)) > numlib::calls_exp::whole(kPowLimit)) {
+  if (CallDouble(numlib::unsplit_abs(t.v)) > numlib::unsplit(kPowLimit)) {
     if (bits::sign(t.v)) {
       __set_ERANGE();
       CallDouble r = power_below_range(x, t, bits::is_zero(fr) && n != kNoInt, n);
