@@ -29,12 +29,21 @@ struct Word {
 // Splits a 53-bit (64-bit) significand into halves whose products are exact.
 inline constexpr double kSplit = build::calls ? 0x1p27 + 1 : 0x1p32 + 1;
 
+// An exact zero carries its sign in both words, so that hi + lo keeps it (-0 + +0 would be +0).
+inline bool is_zero(Real x) {
+  if constexpr (build::calls) return bits::is_zero(raw(x));
+  else return x == 0.0L;
+}
+inline Word word(Real x) { return {x, is_zero(x) ? x : Real(0.0)}; }
+
 inline Word fast_two_sum(Real a, Real b) { // |a| >= |b| or a = 0
   Real s = a + b;
+  if (is_zero(s)) return {s, s};
   return {s, b - (s - a)};
 }
 inline Word two_sum(Real a, Real b) {
   Real s = a + b;
+  if (is_zero(s)) return {s, s};
   Real v = s - a;
   return {s, (a - (s - v)) + (b - v)};
 }
@@ -59,7 +68,8 @@ inline Word plus(Word a, Word b) {
 inline Word negated(Word a) { return {-a.hi, -a.lo}; }
 inline Word quotient(Word a, Word b) {
   Real q = divide(a.hi, b.hi);
-  Word r = plus(a, negated(times({q, Real(0.0)}, b)));
+  if (is_zero(q)) return {q, q};
+  Word r = plus(a, negated(times(word(q), b)));
   return fast_two_sum(q, divide(r.hi, b.hi));
 }
 
@@ -127,7 +137,7 @@ inline Value reciprocal(Value v, bool complex) {
     r.re = quotient(v.re, d);
     r.im = quotient(negated(v.im), d);
   } else {
-    r.re = quotient({Real(1.0), Real(0.0)}, v.re);
+    r.re = quotient(word(Real(1.0)), v.re);
     r.im = v.im;
   }
   r.e = -v.e;
@@ -146,8 +156,8 @@ inline Parts power(Real re, Real im, int n, bool complex) {
   if constexpr (build::coprocessor)
     scope.emplace(static_cast<unsigned short>((x87::control_word() & ~(x87::PC_MASK | x87::RC_MASK)) | x87::PC_64 |
                                               x87::RC_NEAREST));
-  Value one{{Real(1.0), Real(0.0)}, {Real(0.0), Real(0.0)}, 0};
-  Value base = normalized(Value{{re, Real(0.0)}, {im, Real(0.0)}, 0});
+  Value one{word(Real(1.0)), word(Real(0.0)), 0};
+  Value base = normalized(Value{word(re), word(im), 0});
   Value r = repeated_squaring<Squaring::to_last_bit>(
       one, base, magnitude(n), [complex](Value r, Value b) { return product(r, b, complex); },
       [complex](Value b) { return product(b, b, complex); });
