@@ -31,6 +31,8 @@ template <class Ch> struct Scanned {
   int exponent;
   bool negative;
   bool digit_seen;
+  uint64_t value;     // the stored digits as an integer, trailing zeros included
+  int value_exponent; // the decimal exponent of its last digit
 };
 
 // One pass over the text: white space (space and 9 to 13 only), a sign, the mantissa with at
@@ -51,17 +53,23 @@ template <class Ch> void scan(const Ch *text, Scanned<Ch> &s, Ch **end) {
   // yet, and the fraction digits. A run is counted (saturating) and stored once it has ended.
   bool digit_seen = false;
   int significant = 0, stored = 0, fraction = 0;
+  uint64_t value = 0;
   auto counted = [](int count, long run) { return run >= kCountCap - count ? kCountCap : count + int(run); };
   auto digits = [&](bool after_point) {
     // Local cursors: the captured ones would be reloaded and stored at every character.
     const Ch *const start = p;
     const Ch *q = p;
     int kept = stored;
-    for (Ch c; unsigned(c = *q) - unsigned('0') < 10u; ++q) { // is_digit, in one comparison
-      if (kept < kStoredDigits) s.digits[kept++] = c;
+    uint64_t v = value;
+    for (unsigned d; (d = unsigned(*q) - unsigned('0')) < 10u; ++q) { // is_digit, in one comparison
+      if (kept < kStoredDigits) {
+        s.digits[kept++] = Ch('0' + d);
+        v = v * 10 + d;
+      }
     }
     p = q;
     stored = kept;
+    value = v;
     const long run = q - start;
     if (run == 0) return;
     digit_seen = true;
@@ -110,6 +118,8 @@ template <class Ch> void scan(const Ch *text, Scanned<Ch> &s, Ch **end) {
 
   int n = exponent - fraction;
   if (significant > kStoredDigits) n += significant - kStoredDigits; // dropped, not rounded
+  s.value = value;
+  s.value_exponent = n;
   while (stored > 0 && s.digits[stored - 1] == Ch('0')) {
     --stored;
     ++n;
@@ -149,9 +159,7 @@ template <class Ch> double to_double(const Scanned<Ch> &s) {
     __builtin_memcpy(&d, &sign, sizeof d);
     return d;
   }
-  uint64_t w = 0;
-  for (int i = 0; i < s.count; ++i) w = w * 10 + uint64_t(s.digits[i] - Ch('0'));
-  const NearestDouble r = nearest_double(w, s.exponent);
+  const NearestDouble r = nearest_double(s.value, s.value_exponent);
   const bool overflow = r.bits == (uint64_t(0x7FF) << 52);
   if constexpr (build::coprocessor) {
     if (overflow || r.tiny) {
