@@ -6,6 +6,7 @@
 // inputs once in about 2^70). Where theta = 0 (5^k exact in 128 bits) Pi is v itself.
 #include "numlib/decimal/nearest.hpp"
 
+#include "numlib/config/build.hpp"
 #include "numlib/decimal/exact.hpp"
 #include "numlib/decimal/pow10.hpp"
 #include "numlib/decimal/wide_powers.hpp"
@@ -53,6 +54,31 @@ Cut cut(const Product &p, int hs, bool exact) {
   return {kept, Verdict::down, true};
 }
 
+// 5^0 to 5^27, the powers below 2^64 (w < 2^64 has no larger one as a factor).
+struct Fives {
+  uint64_t p[28];
+};
+constexpr Fives make_fives() {
+  Fives t{};
+  t.p[0] = 1;
+  for (int i = 1; i < 28; ++i) t.p[i] = t.p[i - 1] * 5;
+  return t;
+}
+constexpr Fives kFives = make_fives();
+
+int bit_length(uint64_t v) { return 64 - __builtin_clzll(v); }
+
+// Whether m 2^e is n exactly, for m and n non-zero.
+bool equals(uint64_t m, int e, uint64_t n) {
+  if (e >= 0) return bit_length(m) + e <= 64 && (m << e) == n;
+  return -e < 64 && (m & ((uint64_t(1) << -e) - 1)) == 0 && (m >> -e) == n;
+}
+
+// Whether a product against an inexact table entry of 5^-k (k from 1 to 27) was exact after all:
+// m 10^-k is a whole multiple of 2^e only where 5^k divides m. For the coprocessor's precision
+// flag, which the scaling's own steps left clear in those cases.
+bool exact_quotient(uint64_t m, int k) { return k <= 27 && m % kFives.p[k] == 0; }
+
 constexpr uint64_t kInfinity = uint64_t(0x7FF) << 52;
 constexpr uint64_t kTen16 = 10000000000000000ull, kTen17 = 100000000000000000ull;
 
@@ -82,10 +108,21 @@ NearestDouble nearest_double(uint64_t w, int q) {
   // A carry out of the 53 bits raises the exponent field, one out of the denormals makes it 1.
   uint64_t bits = E >= -1022 ? (uint64_t(E + 1022) << 52) + kept : kept;
   if (bits > kInfinity) bits = kInfinity;
+  bool inexact = c.inexact;
+  if constexpr (build::coprocessor) {
+    // w 10^q for q < 0 is (w / 5^-q) 2^q where 5^-q divides w: a double where that has at most 53
+    // significant bits at or above 2^-1074.
+    if (inexact && q < 0 && exact_quotient(w, -q)) {
+      uint64_t m = w / kFives.p[-q];
+      const int tz = __builtin_ctzll(m);
+      m >>= tz;
+      inexact = !(bit_length(m) <= 53 && q + tz >= -1074);
+    }
+  }
   bool tiny = E < -1022;
   // The bits of Pi may all be ones down to its low word, where v can still be 2^-1022.
   if (tiny && bits == (uint64_t(1) << 52) && !exact(q)) tiny = compare_exact(1, -1022, w, q) > 0;
-  return {bits, c.inexact, tiny, false};
+  return {bits, inexact, tiny, false};
 }
 
 Digits17 seventeen_digits(int field, uint64_t S) {
@@ -107,11 +144,16 @@ Digits17 seventeen_digits(int field, uint64_t S) {
       up = s > 0 || (s == 0 && (c.kept & 1));
     }
     uint64_t N = c.kept + (up ? 1 : 0);
+    bool inexact = c.inexact;
+    if constexpr (build::coprocessor) {
+      // For k < 0 the digits are x / 10^-k: exact where 5^-k divides S and the rest is N.
+      if (inexact && k < 0 && exact_quotient(S, -k)) inexact = !equals(S / kFives.p[-k], e + k, N);
+    }
     if (N == kTen17) {
       N = kTen16;
       ++D;
     }
-    return {N, D, c.inexact};
+    return {N, D, inexact};
   }
   // Beyond the doubles' range (extended values only): the exponent by comparison, a first estimate
   // of the digits by the scaling, and the exact search from there, one step at a time.
