@@ -150,7 +150,7 @@ int finish(const char *digits, int count, int exponent, bool negative, LongDoubl
 // times 10^exponent rounded to nearest with ties to even. A range error for a result that
 // overflows (+-_HugeValue from 2^1024 up, the rounded infinity below) and for a value below
 // 2^-1022, whatever it rounds to. A zero keeps the text's sign. numfpu_stack raises the
-// precision flag of an inexact result; at the range edges it takes the scanner's extended value
+// precision flag of an inexact result; beyond the range it takes the scanner's extended value
 // and its narrowing too, for the flags these raise.
 template <class Ch> double to_double(const Scanned<Ch> &s) {
   const uint64_t sign = s.negative && s.digit_seen ? uint64_t(1) << 63 : 0;
@@ -161,8 +161,12 @@ template <class Ch> double to_double(const Scanned<Ch> &s) {
   }
   const NearestDouble r = nearest_double(s.value, s.value_exponent);
   const bool overflow = r.bits == (uint64_t(0x7FF) << 52);
-  if constexpr (build::coprocessor) {
-    if (overflow || r.tiny) {
+  if (overflow && !r.huge) {
+    // Rounded up to the infinity: reported as the narrowing reports it (the companion's overflow
+    // hook, the coprocessor's flags), on a value that rounds there.
+    (void)narrowed_record(LongDouble::make(s.negative, LongDouble::bias + 1023, ~uint64_t(0)));
+  } else if constexpr (build::coprocessor) {
+    if (r.huge || r.tiny) {
       char narrow[kStoredDigits + 1];
       for (int i = 0; i <= s.count; ++i) narrow[i] = char(s.digits[i]);
       numlib::ExtendedPrecision pc;
