@@ -188,8 +188,9 @@ double NUMLIB_PORTABLE(log2)(double x) {
 } // extern "C"
 
 #if defined(__i386__)
-// The coprocessor path of IF_DEXP for kExpTiny <= |x| <= kExpLimit, the assembly entry's target.
+// The paths of IF_DEXP for kExpTiny <= |x| <= kExpLimit, the assembly entry's targets.
 extern "C" double numlib_exp87_in_range(double x) { return numlib::calls_exp::exp87_in_range<false>(x); }
+extern "C" double numlib_exp_software(double x) { return exp_software(x); }
 // The logarithms of a positive normal x on either path: the portable bodies' steps past
 // log_special.
 extern "C" double numlib_log10_87(double x) { return (CallDouble(__log87(x)) * whole(kLog10E)).v; }
