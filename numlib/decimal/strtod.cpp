@@ -200,3 +200,6 @@ double atof(const char *text) { return strtod(text, nullptr); }
 double _wtof(const wchar_t *text) { return wcstod(text, nullptr); }
 
 } // extern "C"
+
+// The forwarders the export table generates to these routines.
+#include "numlib/decimal/strtod_entries.inc"

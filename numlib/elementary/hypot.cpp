@@ -1,5 +1,5 @@
-// difftime: t1 - t0 in double, and cabs's entry on i686. hypot and cabs, whose lengths differ by
-// flavour, are in calls/hypot.cpp and fpu/hypot.cpp.
+// difftime: t1 - t0 in double. hypot and cabs, whose lengths differ by flavour, are in
+// calls/hypot.cpp and fpu/hypot.cpp; cabs's entry on i686 in i686/hypot.S.
 #include "numlib/elementary/hypot.hpp"
 
 #include "numlib/config/build.hpp"
@@ -32,10 +32,3 @@ double difftime(unsigned t1, unsigned t0) {
 
 } // extern "C"
 
-#if defined(__i386__)
-// cabs's argument slot is hypot's two: the entry jumps to the parts' form. In C++ GCC would copy
-// z in 4-byte halves to an aligned home and then load each part whole, a store-forwarding stall
-// (45 against 14 ns under Wine).
-__asm__(".text\n.globl " NUMLIB_SYM(cabs) "\n"
-        NUMLIB_SYM(cabs) ":\n\tjmp " NUMLIB_SYM(numlib_cabs_parts) "\n");
-#endif

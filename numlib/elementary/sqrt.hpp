@@ -9,6 +9,6 @@
 #include "numlib/base/abi.hpp"
 #include "numlib/config/build.hpp"
 
-#if defined(NUMLIB_CALLS_BUILD) && !defined(_WIN32)
+#if defined(NUMLIB_FLAVOUR_CALLS) && !defined(_WIN32)
 extern "C" void __sqrt(LongDouble *x);
 #endif

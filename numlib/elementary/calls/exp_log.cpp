@@ -140,8 +140,8 @@ double log_software(double x) {
 using numlib::calls_exp::exp87;
 using numlib::calls_exp::exp_software;
 
-// On i686 IF_DEXP and the logarithms are the assembly entries at the end of this file, which take
-// the coprocessor routine for an ordinary argument and hand every other to these bodies.
+// On i686 IF_DEXP and the logarithms are the assembly entries of i686/exp_log.S, which take the
+// coprocessor routine for an ordinary argument and hand every other to these bodies.
 
 extern "C" {
 
@@ -202,46 +202,8 @@ extern "C" double numlib_log2_software(double x) {
   return (CallDouble(numlib::calls_exp::log_software(x)) * whole(kLog2E)).v;
 }
 
-// The tests read the high word of x in the caller's slot, and the coprocessor loads x from there:
-// in C++ GCC loads x, stores a copy to read its bits and loads the copy again, which put the
-// copy's store and reload before the instruction sequence (win32 exp 12.9 to 10.9 ns, log 19.5
-// to 17.0; the bare sequences 10.8 and 16.5). A high word of |x| strictly between kExpTiny's and kExpLimit's is an
-// ordinary exponent; a positive normal x is an ordinary logarithm, which the three logarithms take
-// to their coprocessor or software steps. Nothing else is decided here: the rest, and every
-// exponent while __real87 is clear, go to the C++ with the caller's arguments.
+// The bounds whose high words the assembly entry of IF_DEXP (i686/exp_log.S) tests.
 static_assert((bits::of(kExpTiny) >> 32) == 0x3CC003C9 && (bits::of(kExpLimit) >> 32) == 0x40862E42);
-__asm__(R"(
-    .text
-    .p2align 4
-    .globl )" NUMLIB_SYM(IF_DEXP) R"(
-)" NUMLIB_SYM(IF_DEXP) R"(:
-    movl 8(%esp), %eax
-    andl $0x7FFFFFFF, %eax
-    subl $0x3CC003CA, %eax
-    cmpl $(0x40862E42 - 0x3CC003CA), %eax
-    jae )" NUMLIB_SYM(numlib_IF_DEXP_portable) R"(
-    movl __imp_)" NUMLIB_SYM(__real87) R"(, %eax
-    cmpb $0, (%eax)
-    je )" NUMLIB_SYM(numlib_IF_DEXP_portable) R"(
-    jmp )" NUMLIB_SYM(numlib_exp87_in_range) R"(
-
-    .macro NUMLIB_LOG_ENTRY name, portable, target, software
-    .p2align 4
-    .globl \name
-\name:
-    movl 8(%esp), %eax
-    subl $0x00100000, %eax
-    cmpl $(0x7FF00000 - 0x00100000), %eax
-    jae \portable
-    movl __imp_)" NUMLIB_SYM(__real87) R"(, %eax
-    cmpb $0, (%eax)
-    je \software
-    jmp \target
-    .endm
-    NUMLIB_LOG_ENTRY )" NUMLIB_SYM(IF_DLOG) ", " NUMLIB_SYM(numlib_IF_DLOG_portable) ", " NUMLIB_SYM(__log87) ", " NUMLIB_SYM(numlib_log_software) R"(
-    NUMLIB_LOG_ENTRY )" NUMLIB_SYM(IF_DLOG10) ", " NUMLIB_SYM(numlib_IF_DLOG10_portable) ", " NUMLIB_SYM(numlib_log10_87) ", " NUMLIB_SYM(numlib_log10_software) R"(
-    NUMLIB_LOG_ENTRY )" NUMLIB_SYM(log2) ", " NUMLIB_SYM(numlib_log2_portable) ", " NUMLIB_SYM(numlib_log2_87) ", " NUMLIB_SYM(numlib_log2_software) R"(
-)");
 #endif
 
 // The entries the export table generates for these routines (c, single, inplace forms).

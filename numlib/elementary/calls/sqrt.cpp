@@ -111,7 +111,7 @@ double __sqrtd(double x) {
 
 // Negative values, minus infinity and NaNs with the sign bit set are domain errors (a negative
 // zero is not: it is its own root). Then the coprocessor while __real87 is set, else software.
-// On i686 IF_DSQRT is the assembly entry below, and this is the body it hands arguments to.
+// On i686 IF_DSQRT is the assembly entry of i686/sqrt.S, and this is the body it hands arguments to.
 double NUMLIB_PORTABLE(IF_DSQRT)(double x) {
   if (bits::sign(x) && !bits::is_zero(x)) {
     const double arg = x; // a copy: see the note at exp
@@ -124,23 +124,6 @@ double NUMLIB_PORTABLE(IF_DSQRT)(double x) {
 
 } // extern "C"
 
-#if defined(__i386__)
-// An x whose sign bit is clear goes to __sqrt87 while __real87 is set, which loads it from the
-// caller's slot; every other call to the C++ with the caller's arguments. In C++ GCC loaded x,
-// stored a copy to read its sign and loaded the copy again ahead of fsqrt.
-__asm__(R"(
-    .text
-    .p2align 4
-    .globl )" NUMLIB_SYM(IF_DSQRT) R"(
-)" NUMLIB_SYM(IF_DSQRT) R"(:
-    cmpl $0, 8(%esp)
-    js )" NUMLIB_SYM(numlib_IF_DSQRT_portable) R"(
-    movl __imp_)" NUMLIB_SYM(__real87) R"(, %eax
-    cmpb $0, (%eax)
-    je )" NUMLIB_SYM(numlib_IF_DSQRT_portable) R"(
-    jmp )" NUMLIB_SYM(__sqrt87) R"(
-)");
-#endif
 
 // The entries the export table generates for these routines (c, single, inplace forms).
 #include "numlib/elementary/sqrt_entries.inc"
