@@ -148,11 +148,20 @@ endfunction()
 
 # 2. The consumer project through find_package(numlib CONFIG), Debug (-O0: the C++ headers'
 #    inline strtod compiled out of line beside numlib's import) and Release.
+#    Release under a toolchain file that searches packages in its root only
+#    (CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY), where the package is named by numlib_DIR.
 if(PART MATCHES "^cmake-(Debug|Release)$")
   set(type ${CMAKE_MATCH_1})
+  if(type STREQUAL "Debug")
+    set(toolchain ${SOURCE_DIR}/cmake/toolchain-mingw-i686.cmake)
+    set(where -DCMAKE_PREFIX_PATH=${prefix})
+  else()
+    set(toolchain ${WORK}/toolchain-package-only.cmake)
+    file(WRITE ${toolchain} "include(${SOURCE_DIR}/cmake/toolchain-mingw-i686.cmake)\nset(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)\n")
+    set(where -Dnumlib_DIR=${prefix}/lib/cmake/numlib)
+  endif()
   run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples/consumer -B ${WORK}/consumer-${type}
-      -DCMAKE_TOOLCHAIN_FILE=${SOURCE_DIR}/cmake/toolchain-mingw-i686.cmake -DCMAKE_BUILD_TYPE=${type}
-      -DCMAKE_PREFIX_PATH=${prefix})
+      -DCMAKE_TOOLCHAIN_FILE=${toolchain} -DCMAKE_BUILD_TYPE=${type} ${where})
   run(${CMAKE_COMMAND} --build ${WORK}/consumer-${type})
   foreach(build IN LISTS BUILDS)
     foreach(lang c cpp after)
