@@ -311,8 +311,8 @@ LD denormalized(bool negative, int P, uint64_t s) {
 // Unordered for a NaN (bits 0-62 of the significand not all clear at exponent 32767) or an
 // unsupported encoding; zeros of opposite signs are equal; otherwise the fields decide, the
 // sign turning the order of the magnitudes around.
-// Inline in its entries on i686 (5.2 to 2.8 ns for __FLDC under Wine); on x86-64 the one
-// out-of-line copy measures faster (2.3 against 5.2 ns), so it stays there.
+// Inline in its entries on i686; on x86-64 the one out-of-line copy measures faster, so it stays
+// there.
 #if defined(__i386__)
 [[gnu::always_inline]] inline
 #endif

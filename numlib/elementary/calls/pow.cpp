@@ -120,17 +120,17 @@ double IF_DPOW(double x, double y) {
   // |x| = 1 with an infinite y: 1 (C99), where t = 0 * inf would be a NaN.
   if (bits::of(x) == kOneBits && bits::is_inf(y)) return 1.0;
   // x is positive here: the logarithm's own tests are left for an infinite x.
-  CallDouble t = CallDouble(bits::is_finite(x) ? numlib::calls_exp::log_positive(x) : IF_DLOG(x)) * y;
+  CallDouble t = CallDouble(bits::is_finite(x) ? numlib::exp_log::log_positive(x) : IF_DLOG(x)) * y;
   const bool integral = bits::is_zero(fr) && n != kNoInt;
   // An ordinary t (|t| from kExpTiny to the limit, normal) is in range without the companion's
   // comparison, which raises no flag on it, and is what the exponential only tests again.
   const uint64_t mt = bits::of(t.v) & 0x7FFFFFFFFFFFFFFFull;
   if (!integral && mt >= bits::of(numlib::exp_log::kExpTiny) && mt <= bits::of(kPowLimit)) {
-    CallDouble r = numlib::calls_exp::exp_in_range<true>(t.v);
+    CallDouble r = numlib::exp_log::exp_in_range<true>(t.v);
     return (s < 0 ? -r : r).v;
   }
   // |t| by fabs: a NaN t (inf * 0) is the companion's product, quiet, which the x87 passes as is.
-  if (CallDouble(numlib::calls_exp::magnitude(t.v)) > numlib::calls_exp::whole(kPowLimit)) {
+  if (CallDouble(numlib::unsplit_abs(t.v)) > numlib::unsplit(kPowLimit)) {
     if (bits::sign(t.v)) {
       __set_ERANGE();
       CallDouble r = power_below_range(x, t, bits::is_zero(fr) && n != kNoInt, n);

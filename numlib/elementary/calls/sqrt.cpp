@@ -109,6 +109,12 @@ double __sqrtd(double x) {
   return r;
 }
 
+// The software path past the sign test: a zero is its own root.
+[[gnu::always_inline]] inline double software_root(double x) {
+  if (bits::is_zero(x)) return x;
+  return __sqrtd(x);
+}
+
 // Negative values, minus infinity and NaNs with the sign bit set are domain errors (a negative
 // zero is not: it is its own root). Then the coprocessor while __real87 is set, else software.
 // On i686 IF_DSQRT is the assembly entry of i686/sqrt.S, and this is the body it hands arguments to.
@@ -118,11 +124,15 @@ double NUMLIB_PORTABLE(IF_DSQRT)(double x) {
     return __math1err(M_DOMAIN | V_ZERO | FUNC_SQRT, &arg);
   }
   if (__real87) return numlib::x87::store_double(numlib::x87::fsqrt(x));
-  if (bits::is_zero(x)) return x;
-  return __sqrtd(x);
+  return software_root(x);
 }
 
 } // extern "C"
+
+#if defined(__i386__)
+// The software path of an x whose sign bit is clear, the assembly entry's target.
+extern "C" double numlib_sqrt_software(double x) { return software_root(x); }
+#endif
 
 
 // The entries the export table generates for these routines (c, single, inplace forms).

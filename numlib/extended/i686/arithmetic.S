@@ -12,7 +12,9 @@
 // through the caller's pointer, or a jump to the portable body with the caller's arguments as
 // they came.
     .macro NUMLIB_RESTORE frame
+    .if \frame
     addl $\frame, %esp
+    .endif
     popl %ebx
     popl %esi
     popl %edi
@@ -33,17 +35,19 @@
     jmp \fallback
     .endm
 
-// Add and subtract (the subtrahend's sign flipped), one body. After the pushes and the slot at
-// 0(%esp) (the sign-difference mask): a at 24(%esp), b at 28, result at 32.
+// Add and subtract (the subtrahend's sign flipped), one body. After the pushes: a at 20(%esp),
+// b at 24, result at 28. The operands' sign and exponent words are the low halves of %eax and
+// %edx, whose bit 31 carries the sign difference (no memory for it, and it follows the swap).
 // - Both exponents within 2 to 32765, so that the result's (one up or down) stays normal.
 // - The operand of the larger exponent becomes the major one, as in the portable code; at gap 0
-//   the sum is the same whichever it is, and a negative difference falls back.
+//   the sum is the same whichever it is, and a negative difference is negated.
 // - The minor significand shifted right by the gap into four words; on different signs negated,
 //   so one carry chain adds or subtracts. The carry bit c of a sum stands above bit 127.
 // - The leading one is at bit 128 (a carry), 127, or 126 (a subtraction that lost one bit);
-//   anything lower (cancellation at gaps 0 and 1, a zero) falls back. The value is shifted left
-//   by s = 0, 1 or 2 to put it at bit 128; the significand is then bits 128-65, bit 64 rounds,
-//   and below it the sticky bits.
+//   anything lower (cancellation at gaps 0 and 1) is exact and is shifted up to bit 127 without
+//   rounding, as is the negated difference where the minor was the larger at gap 0. Otherwise
+//   the value is shifted left by s = 0, 1 or 2 to put it at bit 128; the significand is then
+//   bits 128-65, bit 64 rounds, and below it the sticky bits.
 // - Rounding adds 2^64 - 1 plus the significand's last bit and keeps the carry: the last bit goes
 //   up exactly when the bits below it exceed half of it, or equal half and the last bit is odd.
 //   The low word takes part unshifted (its bits only count as non-zero).
@@ -52,9 +56,8 @@
     pushl %edi
     pushl %esi
     pushl %ebx
-    subl $4, %esp
-    movl 24(%esp), %esi
-    movl 28(%esp), %edi
+    movl 20(%esp), %esi
+    movl 24(%esp), %edi
     movzwl 8(%esi), %eax
     movzwl 8(%edi), %edx
     xorl $\flip, %edx
@@ -64,9 +67,9 @@
     movl %edx, %ebx
     andl $0x7FFF, %ebx
     subl $2, %ebx
-    movl %ecx, %ebp
-    orl %ebx, %ebp
-    cmpl $0x7FFB, %ebp
+    cmpl $0x7FFB, %ecx
+    ja 9f
+    cmpl $0x7FFB, %ebx
     ja 9f
     movl 4(%esi), %ebp
     testl 4(%edi), %ebp
@@ -74,8 +77,9 @@
     movl %eax, %ebp
     xorl %edx, %ebp
     shll $16, %ebp
-    sarl $31, %ebp
-    movl %ebp, (%esp)
+    andl $0x80000000, %ebp
+    orl %ebp, %eax
+    orl %ebp, %edx
     // the larger exponent makes the major operand (a on equal exponents); the gap
     movl %esi, %ebp
     subl %ebx, %ecx
@@ -101,31 +105,31 @@
     shrdl %cl, %ebx, %edx
     shrl %cl, %ebx
     // ebx:edx:edi:ebp, the aligned minor; on different signs its two's complement joins the major
-    movl (%esp), %ecx
+    movl %eax, %ecx
+    sarl $31, %ecx
     xorl %ecx, %ebp
     xorl %ecx, %edi
     xorl %ecx, %edx
     xorl %ecx, %ebx
-    negl %ecx
+    btl $31, %ecx
     adcl $0, %ebp
     adcl $0, %edi
     adcl (%esi), %edx
     adcl 4(%esi), %ebx
-    movl (%esp), %ecx
     adcl $0, %ecx
-    js 9f
+    js 5f
     // ecx: the carry above bit 127 (a subtraction's carry cancels against the mask; none left
-    // means the minor was the larger at gap 0, and the result's sign is the minor's)
+    // means the minor was the larger at gap 0)
     movl %ebx, %esi
     shrl $1, %esi
     shll $31, %ecx
     orl %ecx, %esi
     bsrl %esi, %esi
-    jz 9f
+    jz 4f
     movl $31, %ecx
     subl %esi, %ecx
     cmpl $2, %ecx
-    ja 9f
+    ja 4f
     incl %eax
     subl %ecx, %eax
     shldl %cl, %edx, %ebx
@@ -142,7 +146,7 @@
     shrl $1, %ebx
     orl $0x80000000, %ebx
 6:
-    NUMLIB_RETURN 4, %edx, %ebx
+    NUMLIB_RETURN 0, %edx, %ebx
 7:  // a gap over 63: over 64 the major operand itself, at 64 the portable code
     cmpl $64, %ecx
     je 9f
@@ -157,8 +161,29 @@
     andl $0x7FFF, %esi
     cmpl $0x7FFF, %esi
     jne 6b
+    jmp 9f
+5:  // gap 0 and the minor the larger: the magnitude is the negated difference, the sign the minor's
+    negl %edx
+    adcl $0, %ebx
+    negl %ebx
+    xorl $0x8000, %eax
+4:  // a subtraction that lost two bits or more: the exponents were at most 1 apart, so the
+    // difference is exact in ebx:edx and edi's top bit; shifted left by s = 31 - the leading bit
+    // of ebx, nothing to round. 32 or more bits lost, zero, or an exponent that would leave the
+    // normal range go to the portable code.
+    bsrl %ebx, %ecx
+    jz 9f
+    xorl $31, %ecx
+    movl %eax, %esi
+    andl $0x7FFF, %esi
+    cmpl %ecx, %esi
+    jbe 9f
+    subl %ecx, %eax
+    shldl %cl, %edx, %ebx
+    shldl %cl, %edi, %edx
+    jmp 6b
 9:
-    NUMLIB_TO_PORTABLE 4, \fallback
+    NUMLIB_TO_PORTABLE 0, \fallback
     .endm
 
     .text
@@ -191,9 +216,9 @@ NUMLIB_SYM(__FLDS):
     movl %edx, %ebx
     andl $0x7FFF, %ebx
     decl %ebx
-    movl %ecx, %ebp
-    orl %ebx, %ebp
-    cmpl $0x7FFD, %ebp
+    cmpl $0x7FFD, %ecx
+    ja 9f
+    cmpl $0x7FFD, %ebx
     ja 9f
     movl 4(%esi), %ebp
     testl 4(%edi), %ebp

@@ -3,9 +3,8 @@
 // GCC loads x, stores a copy to read its bits and loads the copy again, which put the copy's
 // store and reload before the instruction sequence. A high word of |x| strictly between
 // kExpTiny's and kExpLimit's is an ordinary exponent; a positive normal x is an ordinary
-// logarithm, which the three logarithms take to their coprocessor or software steps. Nothing
-// else is decided here: the rest, and every exponent while __real87 is clear, go to the C++ with
-// the caller's arguments.
+// logarithm. Each goes to the routine of its path (coprocessor or software) with the caller's
+// arguments; every other argument to the C++ body, which makes the tests of the edges once.
 #include "numlib/config/build.hpp"
 
     .text
@@ -19,7 +18,7 @@ NUMLIB_SYM(IF_DEXP):
     jae NUMLIB_SYM(NUMLIB_PORTABLE(IF_DEXP))
     movl NUMLIB_IMPORT(__real87), %eax
     cmpb $0, (%eax)
-    je NUMLIB_SYM(NUMLIB_PORTABLE(IF_DEXP))
+    je NUMLIB_SYM(numlib_exp_software)
     jmp NUMLIB_SYM(numlib_exp87_in_range)
 
     .macro NUMLIB_LOG_ENTRY name, portable, target, software

@@ -1,7 +1,8 @@
 // IF_DSQRT on i686 (the C++ body in ../sqrt.cpp): an x whose sign bit is clear goes to __sqrt87
-// while __real87 is set, which loads it from the caller's slot; every other call to the C++ with
-// the caller's arguments. In C++ GCC loaded x, stored a copy to read its sign and loaded the copy
-// again ahead of fsqrt.
+// while __real87 is set, which loads it from the caller's slot, and to the software path
+// otherwise; a set sign bit (a report, or -0 itself) to the C++ body, with the caller's
+// arguments. In C++ GCC loaded x, stored a copy to read its sign and loaded the copy again ahead
+// of fsqrt.
 #include "numlib/config/build.hpp"
 
     .text
@@ -12,5 +13,5 @@ NUMLIB_SYM(IF_DSQRT):
     js NUMLIB_SYM(NUMLIB_PORTABLE(IF_DSQRT))
     movl NUMLIB_IMPORT(__real87), %eax
     cmpb $0, (%eax)
-    je NUMLIB_SYM(NUMLIB_PORTABLE(IF_DSQRT))
+    je NUMLIB_SYM(numlib_sqrt_software)
     jmp NUMLIB_SYM(__sqrt87)
