@@ -11,7 +11,7 @@ cmake_minimum_required(VERSION 3.25)
 #   cmake -DTABLE=... -DBUILDS=lib:letter,... -DOUT=names.inc -DROWS=rows.txt -DMODE=names -P exports.cmake
 #
 # The names mode writes, for every build, its export names (a C++ initializer list of
-# {build, export name, base name, section}) and, in ROWS, one line per export: build, export name,
+# {build, export name, base name, section, signature}) and, in ROWS, one line per export: build, export name,
 # base name, symbol and signature, separated by tabs.
 
 # Rows as name|symbol|builds|signature|form|section.
@@ -73,7 +73,7 @@ function(split_signature sig what out_ret out_params)
 endfunction()
 
 if(MODE STREQUAL "names")
-  set(text "// Generated from numlib/builds/exports.tbl: {build, export name, base name, section}.\n")
+  set(text "// Generated from numlib/builds/exports.tbl: {build, export name, base name, section, signature}.\n")
   set(rows_text "")
   string(REPLACE "," ";" builds "${BUILDS}")
   # Every letter of the table must be a build's (this mode sees them all).
@@ -103,7 +103,7 @@ if(MODE STREQUAL "names")
         list(GET f 1 symbol)
         list(GET f 3 sig)
         list(GET f 5 section)
-        string(APPEND text "{\"${lib}\", \"${ename}\", \"${base}\", \"${section}\"},\n")
+        string(APPEND text "{\"${lib}\", \"${ename}\", \"${base}\", \"${section}\", \"${sig}\"},\n")
         string(APPEND rows_text "${lib}\t${ename}\t${base}\t${symbol}\t${sig}\n")
       endif()
     endforeach()

@@ -33,6 +33,8 @@
 #endif
 #if defined(NUMPROBE_MPFR)
 #include <mpfr.h>
+
+#include "tests/support/oracle.hpp"
 #endif
 
 // The export table's type names.
@@ -576,62 +578,21 @@ const char *kind_name(int t) {
 // ---- the reference ------------------------------------------------------------------------------
 
 #if defined(NUMPROBE_MPFR)
-// The function an export computes, from its table name: sqrt, IF@DSQRT and IF@SQRT are sqrt.
-std::string reference_of(std::string name) {
-  if (name.rfind("IF@", 0) == 0) {
-    name = name.substr(3);
-    for (auto &c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (name.size() > 1 && name[0] == 'd') name = name.substr(1); // the double intrinsic
-    if (name == "abs") name = "fabs";
-  }
-  if (name == "_sinl") return "sin";
-  if (name == "_cosl") return "cos";
-  if (name == "_tanl") return "tan";
-  if (name.size() > 2 && name.back() == '_' && name[name.size() - 2] == 'l') return name.substr(0, name.size() - 2);
-  return name;
-}
-
-bool reference(const std::string &f, const std::vector<long double> &in, mpfr_t r) {
+// The exact value of the function the export computes (the one oracle map), at the numbers given;
+// null when the export computes no function of the map or takes other numbers.
+const oracle::Function *reference(const std::string &name, const std::vector<long double> &in, mpfr_t r) {
+  const oracle::Function *f = oracle::of_export(name);
+  if (!f || in.size() != (f->args == oracle::Args::x ? 1u : 2u)) return nullptr;
   mpfr_t a, b;
   mpfr_inits2(256, a, b, static_cast<mpfr_ptr>(nullptr));
-  if (!in.empty()) mpfr_set_ld(a, in[0], MPFR_RNDN);
-  if (in.size() > 1) mpfr_set_ld(b, in[1], MPFR_RNDN);
-  bool ok = true;
-  const mpfr_rnd_t n = MPFR_RNDN;
-  using F1 = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
-  struct One {
-    const char *name;
-    F1 fn;
-  };
-  static const One ones[] = {{"sqrt", mpfr_sqrt},   {"exp", mpfr_exp},     {"log", mpfr_log},     {"log10", mpfr_log10},
-                             {"log2", mpfr_log2},   {"sin", mpfr_sin},     {"cos", mpfr_cos},     {"tan", mpfr_tan},
-                             {"asin", mpfr_asin},   {"acos", mpfr_acos},   {"atan", mpfr_atan},   {"sinh", mpfr_sinh},
-                             {"cosh", mpfr_cosh},   {"tanh", mpfr_tanh},   {"asinh", mpfr_asinh}, {"acosh", mpfr_acosh},
-                             {"atanh", mpfr_atanh}, {"j0", mpfr_j0},       {"j1", mpfr_j1},       {"y0", mpfr_y0},
-                             {"y1", mpfr_y1},       {"cotan", mpfr_cot}};
-  bool done = false;
-  for (const One &o : ones)
-    if (f == o.name && in.size() == 1) o.fn(r, a, n), done = true;
-  if (done) {
-  } else if (f == "fabs" && in.size() == 1) {
-    mpfr_abs(r, a, n);
-  } else if (f == "pow" && in.size() == 2) {
-    mpfr_pow(r, a, b, n);
-  } else if (f == "atan2" && in.size() == 2) {
-    mpfr_atan2(r, a, b, n);
-  } else if (f == "hypot" && in.size() == 2) {
-    mpfr_hypot(r, a, b, n);
-  } else if (f == "fmod" && in.size() == 2) {
-    mpfr_fmod(r, a, b, n);
-  } else if (f == "jn" && in.size() == 2) {
-    mpfr_jn(r, static_cast<long>(in[0]), b, n);
-  } else if (f == "yn" && in.size() == 2) {
-    mpfr_yn(r, static_cast<long>(in[0]), b, n);
-  } else {
-    ok = false;
-  }
+  long n = 0;
+  bool integer_first = f->args == oracle::Args::n_x;
+  mpfr_set_ld(a, in[integer_first ? 1 : 0], MPFR_RNDN);
+  if (f->args == oracle::Args::x_y) mpfr_set_ld(b, in[1], MPFR_RNDN);
+  if (f->args == oracle::Args::n_x || f->args == oracle::Args::x_n) n = static_cast<long>(in[integer_first ? 0 : 1]);
+  f->exact(r, a, b, n);
   mpfr_clears(a, b, static_cast<mpfr_ptr>(nullptr));
-  return ok;
+  return f;
 }
 
 // (result - exact) in units of the last place of the result's format at the exact value.
@@ -639,11 +600,11 @@ void print_ulp_error(const std::string &name, const Outcome &out, const std::vec
   if (out.precision == 0) return;
   mpfr_t exact, diff;
   mpfr_inits2(256, exact, diff, static_cast<mpfr_ptr>(nullptr));
-  std::string f = reference_of(name);
-  if (!reference(f, in, exact)) {
+  const oracle::Function *f = reference(name, in, exact);
+  if (!f) {
     std::printf("  mpfr      no reference for %s\n", name.c_str());
   } else {
-    mpfr_printf("  mpfr      %s = %.21Rg", f.c_str(), exact);
+    mpfr_printf("  mpfr      %s = %.21Rg", f->name, exact);
     if (!mpfr_number_p(exact) || __builtin_isnan(out.value) || __builtin_isinf(out.value)) {
       std::printf("; no ulp error (a result or the exact value is not finite)\n");
     } else {
