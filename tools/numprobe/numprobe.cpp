@@ -6,12 +6,16 @@
 // makes the call. See README.md here.
 #define __USE_MINGW_ANSI_STDIO 1 // %Lg on win32
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -100,17 +104,25 @@ std::string show(unsigned v) {
 }
 std::string show(const Complex16 &z) { return show(z.re) + "\n           + i " + show(z.im); }
 std::string show(const Complex8 &z) { return show(z.re) + "\n           + i " + show(z.im); }
-std::string show(const char *p) { return p ? "\"" + std::string(p) + "\"" : "(null)"; }
-std::string show(const wchar_t *p) {
+// Texts are shown up to a bound: an entry's result may be a buffer it failed to terminate.
+constexpr size_t kShownChars = 1024;
+std::string show(const char *p, size_t limit = kShownChars) {
+  if (!p) return "(null)";
+  std::string s = "\"";
+  for (size_t i = 0; i < limit && p[i]; ++i) s += p[i];
+  return s + "\"";
+}
+std::string show(const wchar_t *p, size_t limit = kShownChars) {
   if (!p) return "(null)";
   std::string s = "L\"";
-  for (; *p; ++p) s += *p < 128 ? static_cast<char>(*p) : '?';
+  for (size_t i = 0; i < limit && p[i]; ++i) s += p[i] > 0 && p[i] < 128 ? static_cast<char>(p[i]) : '?';
   return s + "\"";
 }
 
 // ---- arguments --------------------------------------------------------------------------------
 
 struct Args {
+  std::string entry; // the export's base name, for the sizes of its buffers
   std::vector<std::string> v;
   size_t at = 0;
   std::vector<long double> numbers; // what the reference computation is given
@@ -128,12 +140,30 @@ long double parse_real(Args &a) {
   if (end == s || *end) throw "not a number: " + std::string(s);
   return v;
 }
-long parse_integer(Args &a) {
-  const char *s = a.next();
-  char *end;
-  long v = std::strtol(s, &end, 0);
-  if (end == s || *end) throw "not an integer: " + std::string(s);
-  return v;
+// An integer in decimal (leading zeros are decimal) or with 0x in hex, within [lo, hi].
+long long parse_integer(Args &a, long long lo, long long hi) {
+  const std::string s = a.next();
+  size_t at = 0;
+  bool negative = false;
+  if (at < s.size() && (s[at] == '-' || s[at] == '+')) negative = s[at++] == '-';
+  int base = 10;
+  if (s.compare(at, 2, "0x") == 0 || s.compare(at, 2, "0X") == 0) base = 16, at += 2;
+  if (at == s.size()) throw "not an integer: \"" + s + "\"";
+  unsigned long long v = 0;
+  bool over = false;
+  for (; at < s.size(); ++at) {
+    const char c = s[at];
+    int d = c >= '0' && c <= '9' ? c - '0' : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (d < 0) throw "not an integer: \"" + s + "\" (decimal, or hex after 0x)";
+    if (v > (ULLONG_MAX - static_cast<unsigned>(d)) / static_cast<unsigned>(base)) over = true;
+    else v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+  }
+  const unsigned long long limit = negative ? static_cast<unsigned long long>(-(lo + 1)) + 1 : static_cast<unsigned long long>(hi);
+  if (over || v > limit || (negative && lo == 0 && v != 0))
+    throw "out of range: " + s + " (this parameter takes " + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+  if (!negative) return static_cast<long long>(v);
+  return v == 0 ? 0 : -static_cast<long long>(v - 1) - 1;
 }
 
 // How a parameter of each type is filled and shown afterwards. Value types take an argument;
@@ -160,7 +190,7 @@ template <class T> struct Number {
       v = static_cast<T>(x);
       a.numbers.push_back(static_cast<long double>(v));
     } else {
-      v = static_cast<T>(parse_integer(a));
+      v = static_cast<T>(parse_integer(a, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
       a.numbers.push_back(static_cast<long double>(v));
     }
   }
@@ -243,20 +273,38 @@ template <class T> struct Slot<T *> {
   T *get() { return &v; }
   void done(Param &p) { p.after = show(v); }
 };
-template <> struct Slot<char *> {
+// The characters an entry may write into the caller's buffer, as docs/abi.md bounds them, from
+// the arguments before it (ndigits is the second).
+size_t buffer_chars(const Args &a) {
+  const std::string &e = a.entry;
+  if (e == "gcvt" || e == "_gcvt" || e == "__gcvt" || e == "_wgcvt") {
+    const long double ndigits = a.numbers.size() > 1 ? a.numbers[1] : 0;
+    return ndigits <= 37 ? 39 : static_cast<size_t>(std::min<long double>(ndigits, 309)) + 2;
+  }
+  if (e == "_GR_ecvt" || e == "_GR_fcvt") return 20;
+  throw "no documented buffer size for " + e;
+}
+// A caller buffer of the documented size with a guard after it: a write past the bound is
+// caught and reported, never silent.
+template <class Ch> struct BufferSlot {
   static constexpr bool supported = true;
-  char v[400] = {};
-  void take(Args &, bool) {}
-  char *get() { return v; }
-  void done(Param &p) { p.after = show(static_cast<const char *>(v)); }
+  static constexpr size_t kGuard = 64;
+  static constexpr Ch kMark = static_cast<Ch>(0x5A);
+  std::vector<Ch> v;
+  size_t size = 0;
+  void take(Args &a, bool) {
+    size = buffer_chars(a);
+    v.assign(size + kGuard, kMark);
+  }
+  Ch *get() { return v.data(); }
+  void done(Param &p) {
+    if (std::any_of(v.begin() + static_cast<std::ptrdiff_t>(size), v.end(), [](Ch c) { return c != kMark; }))
+      throw "the entry wrote past its documented buffer of " + std::to_string(size) + " characters";
+    p.after = show(static_cast<const Ch *>(v.data()), size);
+  }
 };
-template <> struct Slot<wchar_t *> {
-  static constexpr bool supported = true;
-  wchar_t v[200] = {};
-  void take(Args &, bool) {}
-  wchar_t *get() { return v; }
-  void done(Param &p) { p.after = show(static_cast<const wchar_t *>(v)); }
-};
+template <> struct Slot<char *> : BufferSlot<char> {};
+template <> struct Slot<wchar_t *> : BufferSlot<wchar_t> {};
 // The end pointer of a scan: shown as the text that is left.
 template <class Ch> struct EndSlot {
   static constexpr bool supported = true;
@@ -327,6 +375,40 @@ template <class R, class... A> struct Driver<R(A...)> {
   }
 };
 
+// The polynomial entries read n + 1 coefficients (one when n < 0): given on the command line as
+// x, the coefficients from the highest power down, then n.
+template <> struct Driver<double(double, const double *, int)> {
+  static bool supported() { return true; }
+  static Outcome run(void *address, Args &args, void (*before)(), void (*after)()) {
+    Slot<double> x;
+    x.take(args, false);
+    if (args.v.size() < args.at + 2) throw std::string("give x, the coefficients and n");
+    Args last;
+    last.v.assign(1, args.v.back());
+    const long long n = parse_integer(last, INT_MIN, INT_MAX);
+    const size_t given = args.v.size() - args.at - 1;
+    const unsigned long long wanted = n < 0 ? 1 : static_cast<unsigned long long>(n) + 1;
+    if (given != wanted)
+      throw args.entry + " reads n + 1 = " + std::to_string(wanted) + " coefficients for n = " + std::to_string(n) +
+          "; " + std::to_string(given) + " given";
+    std::vector<double> c;
+    for (size_t k = 0; k < given; ++k) c.push_back(static_cast<double>(parse_real(args)));
+    args.at = args.v.size();
+    for (double v : c) args.numbers.push_back(v);
+    auto *fn = reinterpret_cast<double (*)(double, const double *, int)>(address);
+    Outcome out;
+    before();
+    double r = fn(x.get(), c.data(), static_cast<int>(n));
+    after();
+    out.result = show(r);
+    out.has_result = true;
+    out.value = r;
+    out.precision = 53;
+    out.params.resize(3);
+    return out;
+  }
+};
+
 struct Row {
   const char *build;
   const char *export_name; // the build's name of the row
@@ -341,6 +423,29 @@ struct Row {
 const Row rows[] = {
 #include "numprobe_table.inc"
 };
+
+// Each export's parameter names, from the header (the out-parameters are shown by them).
+struct ParamNames {
+  const char *name;
+  std::vector<const char *> params;
+};
+const ParamNames kParamNames[] = {
+#include "numprobe_params.inc"
+};
+std::string param_name(const char *entry, size_t k) {
+  for (const ParamNames &p : kParamNames)
+    if (std::strcmp(p.name, entry) == 0 && k < p.params.size()) return p.params[k];
+  return "arg " + std::to_string(k + 1);
+}
+
+// The export a C name of numlib.h stands for (IF_CDSQRT is IF@CDSQRT, __at_DSQRT __@DSQRT,
+// numlib_fabs fabs); other names are their own.
+std::string export_of_c_name(const std::string &c) {
+  if (c.rfind("IF_", 0) == 0) return "IF@" + c.substr(3);
+  if (c.rfind("__at_", 0) == 0) return "__@" + c.substr(5);
+  if (c.rfind("numlib_", 0) == 0) return c.substr(7);
+  return c;
+}
 
 // The build list: library, flavour, companion.
 struct Build {
@@ -518,25 +623,35 @@ void print_ulp_error(const std::string &name, const Outcome &out, const std::vec
 
 // ---- the command line -------------------------------------------------------------------------
 
-int usage() {
-  std::fprintf(stderr,
+// --help: the text on stdout, status 0; a wrong command line: the text on stderr, status 2.
+int usage(FILE *to = stderr) {
+  std::fprintf(to,
                "usage: numprobe BUILD [--path software|coprocessor] [--dir DIR] NAME [ARG...]\n"
                "       numprobe BUILD --list\n"
+               "       numprobe --help\n"
                "BUILD is numcall_stack, numcall_reg or numfpu_stack; NAME an export name as the table writes\n"
-               "it (pow, IF@DPOW, __FLDA; numcall_reg's pow_ too). Reals take C syntax (1e-300, 0x1p-1074,\n"
-               "inf, nan), integers decimal or 0x hex; a complex argument is two reals.\n");
-  return 2;
+               "it (pow, IF@DPOW, __FLDA; numcall_reg's pow_ too) or its C name in numlib.h (IF_DPOW,\n"
+               "__at_DSQRT, numlib_fabs). --path chooses the calls builds' path; the coprocessor path is the\n"
+               "default (the companion's __real87 is 1). Reals take C syntax (1e-300, 0x1p-1074, inf, nan),\n"
+               "integers decimal (leading zeros too) or hex after 0x, within the parameter's range; a complex\n"
+               "argument is two reals; _EvalPoly and _OddPoly take x, the n + 1 coefficients, then n.\n");
+  return to == stdout ? 0 : 2;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+  for (int k = 1; k < argc; ++k)
+    if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-h") == 0) return usage(stdout);
   if (argc < 3) return usage();
   std::string build = argv[1];
   const Build *of = nullptr;
   for (const Build &b : kBuilds)
     if (build == b.library) of = &b;
-  if (!of) return usage();
+  if (!of) {
+    std::fprintf(stderr, "numprobe: no build %.64s (numcall_stack, numcall_reg or numfpu_stack)\n", build.c_str());
+    return 2;
+  }
   int path = -1; // -1: leave __real87 as the companion has it
   bool list = false;
   int i = 2;
@@ -573,10 +688,10 @@ int main(int argc, char **argv) {
   std::string name = argv[i++];
   const Found *found = nullptr;
   for (const Found &f : mine)
-    if (name == f.export_name || name == f.row->name) found = &f;
+    if (name == f.export_name || name == f.row->name || export_of_c_name(name) == f.row->name) found = &f;
   if (!found) {
-    std::fprintf(stderr, "%s has no export %s (numprobe %s --list shows them)\n", build.c_str(), name.c_str(),
-                 build.c_str());
+    std::fprintf(stderr, "%s has no export %.80s%s (numprobe %s --list shows them)\n", build.c_str(), name.c_str(),
+                 name.size() > 80 ? "..." : "", build.c_str());
     return 2;
   }
   if (!found->row->supported()) {
@@ -599,15 +714,20 @@ int main(int argc, char **argv) {
     if (install) install(recording_handler);
 
     Args args;
+    args.entry = found->row->name;
     for (; i < argc; ++i) args.v.push_back(argv[i]);
     Outcome out = found->row->run(address, args, before_call, after_call);
     if (install) install(nullptr);
 
-    std::printf("%s %s%s  %s\n", build.c_str(), found->export_name.c_str(),
-                path < 0 ? "" : path ? " (coprocessor path)" : " (software path)", found->row->signature);
+    const bool calls = std::strcmp(of->flavour, "calls") == 0;
+    const char *path_name = !calls ? " (coprocessor)"
+                            : path < 0 ? " (coprocessor path, the default)"
+                            : path ? " (coprocessor path)" : " (software path)";
+    std::printf("%s %s%s  %s\n", build.c_str(), found->export_name.c_str(), path_name, found->row->signature);
     if (out.has_result) std::printf("  value     %s\n", out.result.c_str());
     for (size_t k = 0; k < out.params.size(); ++k)
-      if (!out.params[k].after.empty()) std::printf("  arg %zu     %s\n", k + 1, out.params[k].after.c_str());
+      if (!out.params[k].after.empty())
+        std::printf("  %-9s %s\n", param_name(found->row->name, k).c_str(), out.params[k].after.c_str());
     std::printf("  errno     %s (%d)\n", errno_name(saved_errno), saved_errno);
     if (report_line.empty()) std::printf("  report    (none)\n");
     for (size_t from = 0, k = 0; from < report_line.size(); ++k) {
@@ -624,6 +744,15 @@ int main(int argc, char **argv) {
                   show(h.record.retval).c_str());
     if (handler_views.empty())
       std::printf("  handler   not called\n");
+    // A record's arguments are what the report's rule keeps, not always the caller's: pow's
+    // overflow and underflow reports carry the base's magnitude (docs/abi.md).
+    for (const HandlerView &h : handler_views)
+      if (!args.numbers.empty() && std::isfinite(static_cast<double>(args.numbers[0])) &&
+          h.record.arg1 != static_cast<double>(args.numbers[0])) {
+        std::printf("  note      the record's arg1 is not the first argument: the report keeps what its rule says\n"
+                    "            (pow's overflow and underflow reports: |x|; docs/abi.md)\n");
+        break;
+      }
 #if defined(NUMPROBE_MPFR)
     print_ulp_error(found->row->name, out, args.numbers);
 #endif
