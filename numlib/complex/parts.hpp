@@ -230,16 +230,16 @@ inline Real half_log_near_one(Real a, Real b) {
 // Where the plain square sum leaves too few correct bits of its logarithm. For the logarithm
 // itself (relative): in the calls builds anywhere in [1/2, 2], where the half-log's relative
 // error is the sum's rounding over its difference from 1 (189 ulp at |x| = 1.001); on the
-// coprocessor, whose sum carries 64 bits, within 2^-20 of 1. For a power only L's absolute
-// error counts, magnified by the exponent into the phase v*L and into u*L: in [1/2, 2] when a
-// part of the exponent is above 8 (2^14 on the coprocessor), from where a part of the result
-// that is not tiny beside the modulus would pass 2^-40.
+// coprocessor, whose sum carries 64 bits, within 2^-10 of 1 (2^-54 at most outside). For a
+// power only L's absolute error counts, magnified by the exponent into the phase v*L and into
+// u*L: in [1/2, 2] when a part of the exponent is above 8 (2^14 on the coprocessor), from
+// where a part of the result that is not tiny beside the modulus would pass 2^-40.
 enum class HalfLog { logarithm, power, power_big_exponent };
 template <class P> inline bool near_one(RealOf<P> sum, HalfLog use) {
   bool wide = use == HalfLog::power_big_exponent || (use == HalfLog::logarithm && build::calls);
   if (wide) return !above<P>(sum, two) && above<P>(sum, 0x1.fffffffffffffp-2); // [1/2, 2]
   // Coprocessor only (the calls builds' logarithm takes the wide test).
-  return use == HalfLog::logarithm && sum > RealOf<P>(one - 0x1p-20) && sum < RealOf<P>(one + 0x1p-20);
+  return use == HalfLog::logarithm && sum > RealOf<P>(one - 0x1p-10) && sum < RealOf<P>(one + 0x1p-10);
 }
 // How a power with exponent (u, v) uses the half-log.
 template <class P> inline HalfLog power_use(RealOf<P> u, RealOf<P> v) {
