@@ -26,8 +26,10 @@ set(cases
   # Two reports in one call (the logarithm's, then the arc tangent's): both lines, both records.
   "numcall_stack|IF@CDLOG|0,0|report +Argument singularity in log\r?\n +Domain error in atan2\r?\n  handler +type 2 SING, name log,[^\n]*\n  handler +type 1 DOMAIN, name atan2,")
 set(failures "")
-foreach(c IN LISTS cases)
-  string(REPLACE "|" ";" f "${c}")
+# One case: the command line from build|name|args (commas separate words), its status and the
+# stream (stdout for an answer, stderr for a refusal) matched against the expectation.
+function(probe_case case status stream)
+  string(REPLACE "|" ";" f "${case}")
   list(GET f 0 build)
   list(GET f 1 name)
   list(GET f 2 args)
@@ -36,9 +38,13 @@ foreach(c IN LISTS cases)
   string(REPLACE "," ";" args "${args}")
   execute_process(COMMAND ${EMULATOR} ${PROBE} ${build} ${name} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out
                   ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0 OR NOT out MATCHES "${expect}")
-    string(APPEND failures "numprobe ${build} ${name} ${args} (${rc}):\n${out}${err}\n")
+  if(NOT rc EQUAL status OR NOT ${stream} MATCHES "${expect}")
+    string(SUBSTRING "${name}" 0 40 shown)
+    set(failures "${failures}numprobe ${build} ${shown} ${args} (status ${rc}):\n${out}${err}\n" PARENT_SCOPE)
   endif()
+endfunction()
+foreach(c IN LISTS cases)
+  probe_case("${c}" 0 out)
 endforeach()
 # Arguments a command line may hold: each refused with a clear line on stderr and status 2. The
 # parsing is the same code on both targets; they run natively only (each Wine start is seconds).
@@ -60,18 +66,7 @@ set(refusals
   "numcall_stack|_matherr|1|no command-line form")
 endif()
 foreach(c IN LISTS refusals)
-  string(REPLACE "|" ";" f "${c}")
-  list(GET f 0 build)
-  list(GET f 1 name)
-  list(GET f 2 args)
-  list(GET f 3 expect)
-  string(REPLACE "," ";" args "${args}")
-  execute_process(COMMAND ${EMULATOR} ${PROBE} ${build} ${name} ${args} RESULT_VARIABLE rc OUTPUT_QUIET
-                  ERROR_VARIABLE err)
-  if(NOT rc EQUAL 2 OR NOT err MATCHES "${expect}")
-    string(SUBSTRING "${name}" 0 40 shown)
-    string(APPEND failures "numprobe ${build} ${shown} ${args}: status ${rc}, ${err}\n")
-  endif()
+  probe_case("${c}" 2 err)
 endforeach()
 # --help is an answer: on stdout, status 0, naming the default path.
 execute_process(COMMAND ${EMULATOR} ${PROBE} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
