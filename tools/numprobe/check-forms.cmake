@@ -16,6 +16,7 @@ set(cases
   "numcall_stack|_EvalPoly|2,1,2,3,4,3|value +26  "
   "numfpu_stack|_OddPoly|2,1,1,1|value +10  "
   # integers are decimal, leading zeros too, or hex after 0x; unsigned parameters take 2^32 - 1
+  "numcall_stack|strtod|-h|value +0  .*\n  end +rest \"-h\""
   "numcall_stack|ldexp|1,010|value +1024  "
   "numcall_stack|ldexp|1,0x10|value +65536  "
   "numcall_stack|difftime|4294967295,0|value +4294967295  "
@@ -49,19 +50,21 @@ endforeach()
 # Arguments a command line may hold: each refused with a clear line on stderr and status 2. The
 # parsing is the same code on both targets; they run natively only (each Wine start is seconds).
 string(REPEAT "x" 5000 long_name)
+string(REPEAT "9" 5000 long_digits)
 set(refusals)
 if(NOT EMULATOR)
 set(refusals
   "numcall_stack|_EvalPoly|2,1,100000000|reads n \\+ 1 = 100000001 coefficients for n = 100000000. 1 given"
   "numcall_stack|_EvalPoly|2,1,3|reads n \\+ 1 = 4 coefficients for n = 3. 1 given"
-  "numcall_stack|ldexp|1,99999999999|out of range: 99999999999 \\(this parameter takes -2147483648 to 2147483647\\)"
-  "numcall_stack|difftime|-1,0|out of range: -1 \\(this parameter takes 0 to 4294967295\\)"
+  "numcall_stack|ldexp|1,99999999999|out of range: \"99999999999\" \\(this parameter takes -2147483648 to 2147483647\\)"
+  "numcall_stack|difftime|-1,0|out of range: \"-1\" \\(this parameter takes 0 to 4294967295\\)"
   "numcall_stack|ldexp|1,12abc|not an integer: \"12abc\""
   "numcall_stack|ldexp|1,0x|not an integer"
-  "numcall_stack|sqrt|1e5000x|not a number: 1e5000x"
+  "numcall_stack|sqrt|1e5000x|not a number: \"1e5000x\""
   "numcall_stack|sqrt||too few arguments"
   "numcall_stack|sqrt|1,2|too many arguments"
   "numcall_stack|${long_name}|1|numcall_stack has no export x+\\.\\.\\. "
+  "numcall_stack|ldexp|1,${long_digits}|out of range: \"9+\\.\\.\\.\" "
   "no_such_build|sqrt|1|no build no_such_build"
   "numcall_stack|_matherr|1|no command-line form")
 endif()
