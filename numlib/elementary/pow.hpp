@@ -1,7 +1,7 @@
 // Powers: real base and exponent (IF@DPOW; pow and IF@POW come from the export table), real base
-// and integer exponent (IF@DPOWI and the forms that round their base first; IF@PowRI is another
-// name of IF@DPOWI in the calls builds), the guarded real power IF@PowRR, and the integer power
-// (IF@PowII is another name of IF@IPOW). Contracts: docs/abi.md, "Exponential, logarithms,
+// and integer exponent (IF@DPOWI and the forms that round their base first; IF@PowRI forwards to
+// IF@DPOWI in the calls builds), the guarded real power IF@PowRR, and the integer power
+// (IF@PowII forwards to IF@IPOW). Contracts: docs/abi.md, "Exponential, logarithms,
 // powers, hyperbolic functions".
 #pragma once
 

@@ -58,10 +58,6 @@ bool log_special(double x, unsigned func, double *result) {
   return false;
 }
 
-// The natural logarithm of a value that passed log_special: the coprocessor while __real87 is
-// set, else the software routine (log10 and log2 take it without checking a second time).
-[[gnu::always_inline]] inline double log_checked(double x) { return numlib::exp_log::log_positive(x); }
-
 } // namespace
 
 namespace numlib::exp_log {
@@ -139,6 +135,7 @@ double log_software(double x) {
 
 using numlib::exp_log::exp87;
 using numlib::exp_log::exp_software;
+using numlib::exp_log::log_positive; // what passed log_special: log10 and log2 check no second time
 
 // On i686 IF_DEXP and the logarithms are the assembly entries of i686/exp_log.S, which take the
 // coprocessor routine for an ordinary argument and hand every other to these bodies.
@@ -169,20 +166,20 @@ double __log87(double x) { return x87::store_double(x87::fyl2x(x, x87::fldln2())
 double NUMLIB_PORTABLE(IF_DLOG)(double x) {
   double r;
   if (log_special(x, FUNC_LOG, &r)) return r;
-  return log_checked(x);
+  return log_positive(x);
 }
 
 double NUMLIB_PORTABLE(IF_DLOG10)(double x) {
   double r;
   if (log_special(x, FUNC_LOG10, &r)) return r;
-  return (CallDouble(log_checked(x)) * unsplit(kLog10E)).v;
+  return (CallDouble(log_positive(x)) * unsplit(kLog10E)).v;
 }
 
 // The natural logarithm rounded to double, times log2(e): log2(8) is 2.9999999999999996.
 double NUMLIB_PORTABLE(log2)(double x) {
   double r;
   if (log_special(x, FUNC_LOG2, &r)) return r;
-  return (CallDouble(log_checked(x)) * unsplit(kLog2E)).v;
+  return (CallDouble(log_positive(x)) * unsplit(kLog2E)).v;
 }
 
 } // extern "C"
