@@ -80,9 +80,10 @@ template <class F> F *fn(const char *library, const char *export_name) {
 }
 
 // Every build's export names, as numlib/CMakeLists.txt generates them from numlib/builds/exports.tbl:
-// build, export name, base name (the table's first column), the table's section (family/file).
+// build, export name, base name (the table's first column), the table's section (family/file)
+// and the signature in the table's types ("double(double, int)").
 struct ExportName {
-  const char *build, *export_name, *base, *section;
+  const char *build, *export_name, *base, *section, *signature;
 };
 inline constexpr ExportName kExportNames[] = {
 #include "export_names.inc"

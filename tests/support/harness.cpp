@@ -120,6 +120,19 @@ void *find(const char *base) {
   return name.empty() ? nullptr : find_exact(name.c_str());
 }
 
+std::vector<ExportRow> export_rows() {
+  std::vector<ExportRow> rows;
+  for (const NameRow &r : kExportNames)
+    if (g_build == r.build) rows.push_back({r.export_name, r.base, r.section, r.signature});
+  return rows;
+}
+
+std::string signature(const char *base) {
+  for (const NameRow &r : kExportNames)
+    if (g_build == r.build && std::strcmp(base, r.base) == 0) return r.signature;
+  return "";
+}
+
 std::vector<std::string> expected_exports(const std::string &build) {
   std::vector<std::string> names;
   for (const NameRow &r : kExportNames)
