@@ -79,16 +79,20 @@ template <class F> F *fn(const char *library, const char *export_name) {
   return reinterpret_cast<F *>(find(library, export_name));
 }
 
+// Every build's export names, as numlib/CMakeLists.txt generates them from numlib/builds/exports.tbl:
+// build, export name, base name (the table's first column), the table's section (family/file)
+// and the signature in the table's types ("double(double, int)").
+struct ExportName {
+  const char *build, *export_name, *base, *section, *signature;
+};
+inline constexpr ExportName kExportNames[] = {
+#include "export_names.inc"
+};
+
 // The export name of a routine in that library, by its base name in numlib/builds/exports.tbl
 // (numcall_reg's C-callable names end in an underscore; the generated list knows which).
 inline std::string export_name(const char *library, const char *base) {
-  struct Row {
-    const char *build, *export_name, *base;
-  };
-  static const Row rows[] = {
-#include "export_names.inc"
-  };
-  for (const Row &r : rows)
+  for (const ExportName &r : kExportNames)
     if (std::strcmp(r.build, library) == 0 && std::strcmp(r.base, base) == 0) return r.export_name;
   std::fprintf(stderr, "%s exports nothing under the base name %s\n", library, base);
   std::abort();

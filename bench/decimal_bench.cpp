@@ -1,7 +1,8 @@
 // strtod of each build beside the C library's strtod (glibc on the host, msvcrt on win32) and
 // std::from_chars, and _EFG_Format (%g, %.16e, %.17g, %f, compact protocol) and gcvt(x, 17)
 // beside the C library's snprintf and std::to_chars with the same precision, on the same seeded
-// inputs in the same run. Each iteration converts one entry of a table of 1024.
+// inputs in the same run: doubles from 1e-5 to 1e15, and ("whole") over the whole range. Each
+// iteration converts one entry of a table of 1024.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -45,6 +46,34 @@ const std::vector<std::string> &texts() {
   return t;
 }
 
+// Random finite doubles over the whole range (uniform bit patterns), and their 17-digit texts.
+const std::vector<double> &whole_values() {
+  static std::vector<double> v = [] {
+    std::mt19937_64 rng(8);
+    std::vector<double> out;
+    while (out.size() < size_t(kTable)) {
+      const uint64_t b = rng();
+      double x;
+      std::memcpy(&x, &b, 8);
+      if (std::isfinite(x)) out.push_back(x);
+    }
+    return out;
+  }();
+  return v;
+}
+const std::vector<std::string> &whole_texts() {
+  static std::vector<std::string> t = [] {
+    std::vector<std::string> out;
+    char buf[64];
+    for (double x : whole_values()) {
+      std::snprintf(buf, sizeof buf, "%.17g", x);
+      out.push_back(buf);
+    }
+    return out;
+  }();
+  return t;
+}
+
 // The same doubles with 6 significant digits (%g's texts), the short inputs of a program.
 const std::vector<std::string> &short_texts() {
   static std::vector<std::string> t = [] {
@@ -74,9 +103,10 @@ void from_chars_bench(benchmark::State &state, const std::vector<std::string> &i
   });
 }
 
-void efg_bench(benchmark::State &state, EFG *f, char conv, int precision) {
+void efg_bench(benchmark::State &state, EFG *f, char conv, int precision,
+               const std::vector<double> &in = values()) {
   char buf[64];
-  loop1(state, values(), [&](double x) {
+  loop1(state, in, [&](double x) {
     FormatSpec spec;
     std::memset(&spec, 0, 26);
     spec.precision = precision;
@@ -87,15 +117,16 @@ void efg_bench(benchmark::State &state, EFG *f, char conv, int precision) {
   });
 }
 
-void snprintf_bench(benchmark::State &state, const char *fmt) {
+void snprintf_bench(benchmark::State &state, const char *fmt, const std::vector<double> &in = values()) {
   char buf[512];
-  loop1(state, values(), [&](double x) { return std::snprintf(buf, sizeof buf, fmt, x); });
+  loop1(state, in, [&](double x) { return std::snprintf(buf, sizeof buf, fmt, x); });
 }
 
 // std::to_chars with the format and precision of the row (precision -1: the shortest form).
-void to_chars_bench(benchmark::State &state, std::chars_format form, int precision) {
+void to_chars_bench(benchmark::State &state, std::chars_format form, int precision,
+                    const std::vector<double> &in = values()) {
   char buf[512];
-  loop1(state, values(), [&](double x) {
+  loop1(state, in, [&](double x) {
     return precision < 0 ? std::to_chars(buf, buf + sizeof buf, x, form).ptr
                          : std::to_chars(buf, buf + sizeof buf, x, form, precision).ptr;
   });
@@ -119,7 +150,7 @@ int register_all() {
   struct Input {
     const char *label;
     const std::vector<std::string> &(*texts)();
-  } inputs[] = {{"strtod", texts}, {"strtod short", short_texts}};
+  } inputs[] = {{"strtod", texts}, {"strtod short", short_texts}, {"strtod whole", whole_texts}};
   for (const Input &in : inputs) {
     benchmark::RegisterBenchmark((std::string(in.label) + "/libc").c_str(),
                                  [in](benchmark::State &s) { strtod_bench(s, in.texts(), &std::strtod); });
@@ -143,6 +174,18 @@ int register_all() {
       benchmark::RegisterBenchmark((std::string(fm.label) + "/" + b).c_str(),
                                    [f, fm](benchmark::State &s) { efg_bench(s, f, fm.conv, fm.precision); });
     }
+  }
+  // %.17g of doubles over the whole range, beside to_chars(scientific, 16) (the same 17 digits).
+  benchmark::RegisterBenchmark("%.17g whole/libc_snprintf",
+                               [](benchmark::State &s) { snprintf_bench(s, "%.17g", whole_values()); });
+  benchmark::RegisterBenchmark("%.17g whole/to_chars", [](benchmark::State &s) {
+    to_chars_bench(s, std::chars_format::scientific, 16, whole_values());
+  });
+  for (const bs::Build &build : bs::kBuilds) {
+    const char *b = build.library;
+    EFG *f = bs::fn<EFG>(b, bs::export_name(b, "_EFG_Format").c_str());
+    benchmark::RegisterBenchmark((std::string("%.17g whole/") + b).c_str(),
+                                 [f](benchmark::State &s) { efg_bench(s, f, 'g', 17, whole_values()); });
   }
   // gcvt(x, 17): 17 significant digits in %g's layout, beside snprintf's %.17g and to_chars'.
   for (const bs::Build &build : bs::kBuilds) {

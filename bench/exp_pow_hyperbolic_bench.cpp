@@ -1,7 +1,8 @@
 // Exponential, logarithms, powers and the hyperbolic functions of each build and path beside the
 // C library's function on the same arguments in the same run, and the coprocessor paths of exp
-// and log beside the bare x87 sequence they are built on. Each iteration evaluates one argument
-// of a seeded table of 1024.
+// and log beside the bare x87 sequence they are built on, called and inline in the loop (the
+// plain sequence, as an outside harness times it). Each iteration evaluates one argument of a
+// seeded table of 1024.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -57,8 +58,8 @@ __attribute__((noinline)) double bare_exp_floor(double x) {
   __asm__("fstpl %0" : "=m"(d) : "t"(r) : "st");
   return d;
 }
-// numfpu_stack's __@DEXP: t rounded to nearest, 2^f - 1 + 1 scaled.
-__attribute__((noinline)) double bare_exp_round(double x) {
+// numfpu_stack's __@DEXP: t rounded to nearest, 2^f - 1 + 1 scaled; the plain sequence.
+[[gnu::always_inline]] inline double exp_round_sequence(double x) {
   long double v = x, l2e, n, f, r;
   __asm__("fldl2e" : "=t"(l2e));
   v = v * l2e;
@@ -71,6 +72,7 @@ __attribute__((noinline)) double bare_exp_round(double x) {
   __asm__("fstpl %0" : "=m"(d) : "t"(r) : "st");
   return d;
 }
+__attribute__((noinline)) double bare_exp_round(double x) { return exp_round_sequence(x); }
 // ln x = ln 2 * log2 x.
 __attribute__((noinline)) double bare_log(double x) {
   long double v = x, c, r;
@@ -112,6 +114,9 @@ void register_all() {
   });
   benchmark::RegisterBenchmark("x87/exp floor-split", [](benchmark::State &s) { loop1(s, exp_args(), bare_exp_floor); });
   benchmark::RegisterBenchmark("x87/exp round-split", [](benchmark::State &s) { loop1(s, exp_args(), bare_exp_round); });
+  benchmark::RegisterBenchmark("x87/exp inline", [](benchmark::State &s) {
+    loop1(s, exp_args(), [](double x) { return exp_round_sequence(x); });
+  });
   benchmark::RegisterBenchmark("x87/log", [](benchmark::State &s) { loop1(s, log_args(), bare_log); });
 
   for (const Variant &v : bs::kStackAndFpu) {

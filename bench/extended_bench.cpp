@@ -1,13 +1,18 @@
 // The software extended arithmetic and conversions of numcall_stack beside the x87 doing the
 // same work on values in memory in the same run: each baseline is a function called through a
 // pointer like the library's entry, loading its operands from memory (fldt, fldl, fild, ...),
-// doing the one instruction and storing the result to memory. Each iteration takes the next
-// operands of a seeded table of 1024 (normal values of random signs within 2^+-30, so that
-// addition aligns, cancels and rounds; doubles within 2^+-1000; integers over the whole 32-bit
-// range; extended values within the 32-bit range for the integer conversions).
+// doing the one instruction and storing the result to memory; the four operations also beside
+// that sequence inline in the loop (fldt, fldt, the instruction, fstpt: no call), as an outside
+// harness times the instruction. Each iteration takes the next operands of a seeded table of
+// 1024: for the operations random 80-bit normal values with magnitudes spread over 2^-30..2^30
+// and random signs, so that most additions align operands of different exponents and half are
+// effective subtractions that renormalise; doubles within 2^+-1000; integers over the whole
+// 32-bit range; extended values within the 32-bit range for the integer conversions.
 #include "bench/bench_support.hpp"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -29,7 +34,7 @@ struct Tables {
       return LongDouble::make(rng() & 1, 16383 - spread + int(rng() % uint64_t(2 * spread)), rng() | LongDouble::integer_bit);
     };
     for (int k = 0; k < kTable; ++k) {
-      a[k] = normal(30); // close exponents: add and subtract align and round
+      a[k] = normal(30); // the spread operands: add and subtract align, cancel and round
       b[k] = normal(30);
       small[k] = normal(31); // within the 32-bit integer range
       d[k] = double(numlib::to_x87(normal(1000)));
@@ -82,6 +87,35 @@ __attribute__((noinline)) void x87_fdld(const double *x, LongDouble *r) { *ld(r)
 __attribute__((noinline)) void x87_fsld(const float *x, LongDouble *r) { *ld(r) = *x; }
 __attribute__((noinline)) void x87_ldfd(const LongDouble *x, double *r) { *r = double(*ld(x)); }
 __attribute__((noinline)) void x87_ldfs(const LongDouble *x, float *r) { *r = float(*ld(x)); }
+
+// The instruction inline on the table's operands in memory, its result stored to memory.
+enum class Op { add, sub, mul, div };
+template <Op op> [[gnu::always_inline]] inline void x87_inline(const LongDouble *a, const LongDouble *b, LongDouble *r) {
+  // AT&T's fsubrp and fdivrp with no operands are st(1) = st(1) - st(0) and st(1) / st(0): a - b, a / b.
+  if constexpr (op == Op::add) __asm__("fldt %1\n\tfldt %2\n\tfaddp\n\tfstpt %0" : "=m"(*r) : "m"(*a), "m"(*b));
+  if constexpr (op == Op::sub) __asm__("fldt %1\n\tfldt %2\n\tfsubrp\n\tfstpt %0" : "=m"(*r) : "m"(*a), "m"(*b));
+  if constexpr (op == Op::mul) __asm__("fldt %1\n\tfldt %2\n\tfmulp\n\tfstpt %0" : "=m"(*r) : "m"(*a), "m"(*b));
+  if constexpr (op == Op::div) __asm__("fldt %1\n\tfldt %2\n\tfdivrp\n\tfstpt %0" : "=m"(*r) : "m"(*a), "m"(*b));
+}
+template <Op op> void arith_inline(benchmark::State &state, Arith *same) {
+  const Tables &t = tables();
+  for (int k = 0; k < kTable; ++k) { // the sequence is the operation it stands for
+    LongDouble want{}, got{};
+    same(&t.a[k], &t.b[k], &want);
+    x87_inline<op>(&t.a[k], &t.b[k], &got);
+    if (std::memcmp(&want, &got, 10) != 0) {
+      std::fprintf(stderr, "extended_bench: the inline sequence differs from the x87 operation\n");
+      std::abort();
+    }
+  }
+  alignas(16) LongDouble r[2] = {};
+  size_t k = 0;
+  for (auto _ : state) {
+    x87_inline<op>(&t.a[k], &t.b[k], &r[0]);
+    benchmark::DoNotOptimize(r);
+    k = (k + 1) & (kTable - 1);
+  }
+}
 
 // Each loop calls through a volatile pointer, so that the baseline is not inlined either.
 void arith(benchmark::State &state, Arith *f) {
@@ -150,10 +184,15 @@ void register_all() {
   struct A {
     const char *name;
     Arith *baseline;
-  } ariths[] = {{"__FLDA", x87_add}, {"__FLDS", x87_sub}, {"__FLDM", x87_mul}, {"__FLDD", x87_div}};
+    void (*inline_sequence)(benchmark::State &, Arith *);
+  } ariths[] = {{"__FLDA", x87_add, arith_inline<Op::add>},
+                {"__FLDS", x87_sub, arith_inline<Op::sub>},
+                {"__FLDM", x87_mul, arith_inline<Op::mul>},
+                {"__FLDD", x87_div, arith_inline<Op::div>}};
   for (const A &a : ariths) {
     benchmark::RegisterBenchmark((std::string(a.name) + "/software").c_str(), arith, entry<Arith>(a.name));
     benchmark::RegisterBenchmark((std::string(a.name) + "/x87").c_str(), arith, a.baseline);
+    benchmark::RegisterBenchmark((std::string(a.name) + "/x87 inline").c_str(), a.inline_sequence, a.baseline);
   }
   benchmark::RegisterBenchmark("__FLDC/software", compare, entry<Cmp>("__FLDC"));
   benchmark::RegisterBenchmark("__FLDC/x87", compare, &x87_cmp);

@@ -1,8 +1,9 @@
 // Sine, cosine, tangent and the inverse trigonometric functions of each build and path beside
 // the C library's function on the same arguments in the same run, and the coprocessor routines
 // beside bare x87 sequences: the one instruction (fsin, fcos, fptan, fpatan) and the routine's
-// own instructions without the call, the flag tests and the flaw rule. Each iteration evaluates
-// one argument of a seeded table of 1024.
+// own instructions without the call, the flag tests and the flaw rule; the arc tangents also
+// beside bare fpatan inline in the loop on wide arguments, as an outside harness times them.
+// Each iteration evaluates one argument of a seeded table of 1024.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -31,6 +32,27 @@ const std::vector<double> &others() {
   return v;
 }
 
+// atan's wide arguments, and atan2's pairs of random signs and magnitudes (2^-30..2^30).
+const std::vector<double> &wide() {
+  static std::vector<double> v = table(-1e10, 1e10, 15);
+  return v;
+}
+std::vector<double> spread(unsigned seed) {
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> e(-30.0, 30.0);
+  std::vector<double> v(bs::kTable);
+  for (double &x : v) x = (rng() & 1 ? -1.0 : 1.0) * std::exp2(e(rng));
+  return v;
+}
+const std::vector<double> &spread_y() {
+  static std::vector<double> v = spread(16);
+  return v;
+}
+const std::vector<double> &spread_x() {
+  static std::vector<double> v = spread(17);
+  return v;
+}
+
 using bs::loop1;
 using bs::loop2;
 using bs::set_path;
@@ -53,11 +75,13 @@ __attribute__((noinline)) double bare_fptan(double x) {
   __asm__("fptan\n\tfstp %%st(0)" : "+t"(v));
   return static_cast<double>(v);
 }
-__attribute__((noinline)) double bare_fpatan(double x) {
-  long double y = x, one = 1.0L, r;
-  __asm__("fpatan" : "=t"(r) : "0"(one), "u"(y) : "st(1)");
+// The partial arc tangent of (y, x): atan(y / x) in the quadrant of the pair.
+[[gnu::always_inline]] inline double fpatan_sequence(double y, double x) {
+  long double vy = y, vx = x, r;
+  __asm__("fpatan" : "=t"(r) : "0"(vx), "u"(vy) : "st(1)");
   return static_cast<double>(r);
 }
+__attribute__((noinline)) double bare_fpatan(double x) { return fpatan_sequence(x, 1.0); }
 // The sequence __sin87 is made of: fprem by pi/4 until complete, the octant fold, fptan, the
 // length of the pair and one division.
 __attribute__((noinline)) double bare_sin87_sequence(double x) {
@@ -148,6 +172,16 @@ void register_all() {
     D1 *f = hidden;
     benchmark::RegisterBenchmark(b.name, [=](benchmark::State &s) { loop1(s, angles(), f); });
   }
+  benchmark::RegisterBenchmark("x87/fpatan inline on (x, 1)", [](benchmark::State &s) {
+    loop1(s, wide(), [](double x) { return fpatan_sequence(x, 1.0); });
+  });
+  // The form __atan87's steps give the instruction from |x| = 1 on (the same wide arguments).
+  benchmark::RegisterBenchmark("x87/fpatan inline on (1, |x|)", [](benchmark::State &s) {
+    loop1(s, wide(), [](double x) { return fpatan_sequence(1.0, std::fabs(x)); });
+  });
+  benchmark::RegisterBenchmark("x87/fpatan inline on (y, x)", [](benchmark::State &s) {
+    loop2(s, spread_y(), spread_x(), [](double y, double x) { return fpatan_sequence(y, x); });
+  });
   for (const char *name : {"__sin87", "__cos87", "__tan87", "__atan87"}) {
     D1 *f = bs::fn<D1>("numcall_stack", name);
     benchmark::RegisterBenchmark((std::string(name) + "/numcall_stack").c_str(),
@@ -166,6 +200,15 @@ void register_all() {
     benchmark::RegisterBenchmark(("atan2" + tag).c_str(), [=](benchmark::State &s) {
       set_path(v);
       loop2(s, angles(), others(), atan2_);
+    });
+    D1 *atan_ = bs::fn<D1>(v.library, "atan");
+    benchmark::RegisterBenchmark(("atan wide" + tag).c_str(), [=](benchmark::State &s) {
+      set_path(v);
+      loop1(s, wide(), atan_);
+    });
+    benchmark::RegisterBenchmark(("atan2 spread" + tag).c_str(), [=](benchmark::State &s) {
+      set_path(v);
+      loop2(s, spread_y(), spread_x(), atan2_);
     });
     // The mended region of acos, (1 - x)(1 + x) from 1/2 up, beside its whole range above.
     D1 *acos_ = bs::fn<D1>(v.library, "acos");

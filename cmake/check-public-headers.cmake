@@ -3,21 +3,27 @@ cmake_minimum_required(VERSION 3.25)
 # is declared with the table's signature (a C11 _Generic on the entry's address), its reference
 # is the export's own symbol (the object's undefined symbols, read with nm, are exactly the
 # build's export names), and the header declares no other function (GCC's -aux-info list).
+# The exports are the build's generated export_rows.txt (build, export name, base name, symbol,
+# signature), so that the names each build gives a row are exports.cmake's alone.
 #
-#   cmake -DTABLE=... -DINCLUDE=... -DCC=... -DNM=... -DWORK=... -DIMPORT_PREFIX=__imp__|"" -P check-public-headers.cmake
+#   cmake -DROWS=... -DINCLUDE=... -DCC=... -DNM=... -DWORK=... -DIMPORT_PREFIX=__imp__|"" -P check-public-headers.cmake
+#   cmake -DROWS=... -DINCLUDE=... -DCC=... -DWORK=... -DHOST=ON -P check-public-headers.cmake
+#
+# On the host (HOST) the export names, which an ELF assembler cannot take unquoted, are read from
+# the compiler's assembly output instead of an object's symbols, and the check beside mingw-w64's
+# headers is left to the win32 target.
 
-file(STRINGS ${TABLE} lines)
+file(STRINGS ${ROWS} lines)
 set(rows)
+set(builds)
 foreach(line IN LISTS lines)
-  string(STRIP "${line}" line)
-  if(line STREQUAL "" OR line MATCHES "^#")
-    continue()
+  if(NOT line MATCHES "^([^\t]+)\t([^\t]+)\t([^\t]+)\t[^\t]+\t([^\t]+)$")
+    message(FATAL_ERROR "export_rows.txt: cannot read the line '${line}'")
   endif()
-  if(NOT line MATCHES "^([^ \t]+)[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]+([srRf]+)[ \t]+[a-z]+:?[A-Za-z_0-9]*[ \t]+(.+)$")
-    message(FATAL_ERROR "exports.tbl: cannot read the line '${line}'")
-  endif()
-  list(APPEND rows "${CMAKE_MATCH_1}|${CMAKE_MATCH_3}|${CMAKE_MATCH_4}")
+  list(APPEND rows "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}|${CMAKE_MATCH_3}|${CMAKE_MATCH_4}")
+  list(APPEND builds "${CMAKE_MATCH_1}")
 endforeach()
+list(REMOVE_DUPLICATES builds)
 
 # The C name a program writes for an export (the header's documented rule).
 function(c_name export out declared_name)
@@ -37,14 +43,8 @@ endfunction()
 
 set(failures "")
 file(MAKE_DIRECTORY ${WORK})
-foreach(build s r f)
-  if(build STREQUAL "s")
-    set(macro NUMLIB_NUMCALL_STACK)
-  elseif(build STREQUAL "r")
-    set(macro NUMLIB_NUMCALL_REG)
-  else()
-    set(macro NUMLIB_NUMFPU_STACK)
-  endif()
+foreach(build IN LISTS builds)
+  string(TOUPPER "NUMLIB_${build}" macro)
   set(expect_exports)
   set(expect_names)
   set(asserts "")
@@ -52,16 +52,11 @@ foreach(build s r f)
   set(count 0)
   foreach(row IN LISTS rows)
     string(REPLACE "|" ";" f "${row}")
-    list(GET f 0 name)
-    list(GET f 1 builds)
-    list(GET f 2 sig)
-    set(export "")
-    if(build STREQUAL "r" AND builds MATCHES "R")
-      set(export "${name}_")
-    elseif(builds MATCHES "${build}")
-      set(export "${name}")
-    endif()
-    if(export STREQUAL "")
+    list(GET f 0 b)
+    list(GET f 1 export)
+    list(GET f 2 name)
+    list(GET f 3 sig)
+    if(NOT b STREQUAL build)
       continue()
     endif()
     c_name("${name}" cname FALSE)
@@ -99,17 +94,28 @@ void numlib_touch_every_entry(void (**out)(void));
 void numlib_touch_every_entry(void (**out)(void)) {
 ${refs}}
 ")
+  if(HOST)
+    set(output -fPIC -S -o ${WORK}/check_${build}.s)
+  else()
+    set(output -c -o ${WORK}/check_${build}.o)
+  endif()
   execute_process(COMMAND ${CC} -std=c11 -Wall -Wextra -pedantic -Werror -fno-builtin -I${INCLUDE}
-                          -aux-info ${WORK}/aux_${build}.txt -c ${src} -o ${WORK}/check_${build}.o
+                          -aux-info ${WORK}/aux_${build}.txt ${src} ${output}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
-    string(APPEND failures "${macro}: the generated check does not compile:\n${out}${err}\n")
+    string(APPEND failures "${macro}: include/numlib/numlib.h does not declare every export of the table with its signature:\n${out}${err}\n")
     continue()
   endif()
 
   # The references: exactly the build's export names.
-  execute_process(COMMAND ${NM} -u ${WORK}/check_${build}.o OUTPUT_VARIABLE nm_out RESULT_VARIABLE rc)
-  string(REGEX MATCHALL "[^ \t\r\n]+\r?\n" syms "${nm_out}")
+  if(HOST)
+    file(STRINGS ${WORK}/check_${build}.s nm_out REGEX "@GOTPCREL")
+    string(REGEX MATCHALL "[^ \t,$(]+@GOTPCREL" syms "${nm_out}")
+    list(TRANSFORM syms REPLACE "@GOTPCREL$" "")
+  else()
+    execute_process(COMMAND ${NM} -u ${WORK}/check_${build}.o OUTPUT_VARIABLE nm_out RESULT_VARIABLE rc)
+    string(REGEX MATCHALL "[^ \t\r\n]+\r?\n" syms "${nm_out}")
+  endif()
   set(got_exports)
   foreach(s IN LISTS syms)
     string(STRIP "${s}" s)
@@ -148,11 +154,18 @@ ${refs}}
   set(extra ${declared})
   list(REMOVE_ITEM extra ${expect_names})
   if(missing OR extra)
-    string(APPEND failures "${macro}: declared but not in the table: [${extra}]; in the table but not declared: [${missing}]\n")
+    string(APPEND failures "${macro}: include/numlib/numlib.h declares what the table lacks: [${extra}]; the table has what it does not declare: [${missing}]\n")
   endif()
   list(LENGTH expect_exports n)
   message(STATUS "${macro}: ${n} exports declared with the table's signatures and names")
 endforeach()
+
+if(HOST)
+  if(NOT failures STREQUAL "")
+    message(FATAL_ERROR "${failures}")
+  endif()
+  return()
+endif()
 
 # Beside mingw-w64's <math.h>, <stdlib.h> and <float.h> in one translation unit, before and
 # after them, in every C and C++ standard, warning-free: their struct _exception, _matherr,

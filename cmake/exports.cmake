@@ -4,13 +4,14 @@ cmake_minimum_required(VERSION 3.25)
 # for the tests, fuzzers and benchmarks the export names of every build.
 #
 #   cmake -DTABLE=... -DBUILD=s|r|f -DLIBNAME=... -DOUT=... -DMODE=def|host -P exports.cmake
-#   cmake -DTABLE=... -DFLAVOUR=calls|fpu -DLETTERS=<its builds' letters> -DOUT=<dir> -DMODE=entries -P exports.cmake
+#     (def: also -DSDK_DEF=<the SDK's .def> -DALIAS_DEF=<the alias library's .def>)
+#   cmake -DTABLE=... -DFLAVOUR=calls|fpu -DLETTERS=<its builds' letters> -DOUT=<dir> [-DSOURCE=<tree>] -DMODE=entries -P exports.cmake
 #     (<dir>/numlib/<family>/<file>_entries.inc for every section; their declarations are
 #     include/numlib/numlib.h's, which the library sees through numlib/base/abi.hpp)
 #   cmake -DTABLE=... -DBUILDS=lib:letter,... -DOUT=names.inc -DROWS=rows.txt -DMODE=names -P exports.cmake
 #
 # The names mode writes, for every build, its export names (a C++ initializer list of
-# {build, export name, base name}) and, in ROWS, one line per export: build, export name,
+# {build, export name, base name, section, signature}) and, in ROWS, one line per export: build, export name,
 # base name, symbol and signature, separated by tabs.
 
 # Rows as name|symbol|builds|signature|form|section.
@@ -28,7 +29,7 @@ foreach(line IN LISTS lines)
   if(line STREQUAL "" OR line MATCHES "^#")
     continue()
   endif()
-  if(NOT line MATCHES "^([^ \t]+)[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]+([A-Za-z]+)[ \t]+(def|alias|c:[A-Za-z_0-9]+|single:[A-Za-z_0-9]+|inplace:[A-Za-z_0-9]+)[ \t]+(.+)$")
+  if(NOT line MATCHES "^([^ \t]+)[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]+([A-Za-z]+)[ \t]+(def|alias|c:[A-Za-z_0-9]+|single:[A-Za-z_0-9]+|inplace:[A-Za-z_0-9]+|forward:[A-Za-z_0-9]+)[ \t]+(.+)$")
     message(FATAL_ERROR "exports.tbl: cannot read the line '${line}'")
   endif()
   if(section STREQUAL "")
@@ -72,7 +73,7 @@ function(split_signature sig what out_ret out_params)
 endfunction()
 
 if(MODE STREQUAL "names")
-  set(text "// Generated from numlib/builds/exports.tbl: {build, export name, base name}.\n")
+  set(text "// Generated from numlib/builds/exports.tbl: {build, export name, base name, section, signature}.\n")
   set(rows_text "")
   string(REPLACE "," ";" builds "${BUILDS}")
   # Every letter of the table must be a build's (this mode sees them all).
@@ -101,7 +102,8 @@ if(MODE STREQUAL "names")
         list(GET f 0 base)
         list(GET f 1 symbol)
         list(GET f 3 sig)
-        string(APPEND text "{\"${lib}\", \"${ename}\", \"${base}\"},\n")
+        list(GET f 5 section)
+        string(APPEND text "{\"${lib}\", \"${ename}\", \"${base}\", \"${section}\", \"${sig}\"},\n")
         string(APPEND rows_text "${lib}\t${ename}\t${base}\t${symbol}\t${sig}\n")
       endif()
     endforeach()
@@ -158,12 +160,24 @@ if(MODE STREQUAL "entries")
         message(FATAL_ERROR "exports.tbl: ${name} has another signature than ${symbol}, whose other name it is")
       endif()
     endif()
+    if(builds MATCHES "${letters}" AND form MATCHES "^forward:(.*)$")
+      set(target "${CMAKE_MATCH_1}")
+      if(NOT DEFINED routine_${target})
+        message(FATAL_ERROR "exports.tbl: ${name} forwards to ${target}, which no line of the ${FLAVOUR} flavour defines")
+      endif()
+      string(REPLACE "|" ";" r "${routine_${target}}")
+      list(GET r 1 rsig)
+      if(NOT rsig STREQUAL sig)
+        message(FATAL_ERROR "exports.tbl: ${name} has another signature than ${target}, to which it forwards")
+      endif()
+    endif()
   endforeach()
 
   foreach(section IN LISTS sections)
     set(text "// Generated from numlib/builds/exports.tbl: the ${FLAVOUR} flavour's generated entries of\n")
     string(APPEND text "// ${section}, included at the end of that file.\n")
     string(APPEND text "#include \"numlib/frame/entry_forms.hpp\"\n\n")
+    set(generated FALSE)
     foreach(symbol IN LISTS defined)
       string(REPLACE "|" ";" r "${routine_${symbol}}")
       list(GET r 0 form)
@@ -208,6 +222,8 @@ if(MODE STREQUAL "entries")
       endforeach()
       if(form MATCHES "^c:")
         set(body "return static_cast<${ret}>(${routine}(${args}));")
+      elseif(form MATCHES "^forward:")
+        set(body "return ${routine}(${args});")
       elseif(form MATCHES "^single:")
         if(NOT FLAVOUR STREQUAL "calls" OR NOT ret STREQUAL "float")
           message(FATAL_ERROR "exports.tbl: ${symbol}: a single intrinsic is a calls-flavour float routine")
@@ -224,7 +240,27 @@ if(MODE STREQUAL "entries")
         endif()
       endif()
       string(APPEND text "extern \"C\" ${ret} ${symbol}(${plist}) { ${body} }\n")
+      set(generated TRUE)
     endforeach()
+    # A section with generated entries needs a file of the flavour that includes them.
+    if(generated AND SOURCE)
+      string(REGEX REPLACE "/[^/]+$" "" family "${section}")
+      string(REGEX REPLACE "^.*/" "" file "${section}")
+      set(included FALSE)
+      foreach(candidate numlib/${section}.cpp numlib/${family}/${FLAVOUR}/${file}.cpp)
+        if(EXISTS "${SOURCE}/${candidate}")
+          file(STRINGS "${SOURCE}/${candidate}" hit REGEX "^#include \"numlib/${section}_entries\\.inc\"")
+          if(hit)
+            set(included TRUE)
+          endif()
+        endif()
+      endforeach()
+      if(NOT included)
+        message(FATAL_ERROR "exports.tbl: the ${FLAVOUR} flavour's generated entries of ${section} are included nowhere: "
+                            "end numlib/${section}.cpp or numlib/${family}/${FLAVOUR}/${file}.cpp with "
+                            "#include \"numlib/${section}_entries.inc\"")
+      endif()
+    endif()
     set(inc "${OUT}/numlib/${section}_entries.inc")
     get_filename_component(dir "${inc}" DIRECTORY)
     file(MAKE_DIRECTORY "${dir}")
@@ -262,11 +298,13 @@ foreach(row IN LISTS rows)
 endforeach()
 list(SORT entries)
 
-# Names that mingw-w64's start-up code refers to for its own routine (crt2.o hands _matherr to
-# the C run-time as its math-error callback): the import library offers them only through
-# __imp_ (DATA), so that the start-up code keeps its own while numlib/numlib.h's dllimport
-# declarations still reach the DLL's. The DLL's export table is the same either way.
-set(import_data_only _matherr)
+# Names that the toolchain defines for itself: mingw-w64's start-up code refers to _matherr for
+# its own routine (crt2.o hands it to the C run-time as its math-error callback), and its C++
+# headers define strtod and wcstod inline (an out-of-line copy at -O0). The import library offers
+# them only through __imp_ (DATA), so that no call stub clashes with or captures the toolchain's
+# own while numlib/numlib.h's dllimport declarations still reach the DLL's. The DLL's export
+# table is the same either way.
+set(import_data_only _matherr strtod wcstod)
 
 if(MODE STREQUAL "def")
   set(text "; Generated from numlib/builds/exports.tbl for ${LIBNAME}.\nEXPORTS\n")
@@ -284,6 +322,29 @@ if(MODE STREQUAL "def")
       string(APPEND text "  \"${ename}\" = ${symbol}${data}\n")
     endif()
   endforeach()
+  # The SDK's own: the .def a program's toolchain reads (export names, DATA), from which the
+  # MSVC-style .lib is made, and the alias import library's, which gives every IF@ export its C
+  # name (IF@CDSQRT as IF_CDSQRT) for callers that cannot spell an '@' (Fortran's BIND(C)).
+  if(SDK_DEF)
+    set(sdk "; Generated from numlib/builds/exports.tbl: the import names of ${LIBNAME}.dll.\nLIBRARY ${LIBNAME}.dll\nEXPORTS\n")
+    set(alias "; Generated from numlib/builds/exports.tbl: C names of ${LIBNAME}.dll's IF@ entries.\nLIBRARY ${LIBNAME}.dll\nEXPORTS\n")
+    foreach(e IN LISTS entries)
+      string(REGEX REPLACE " .*" "" ename "${e}")
+      if(ename IN_LIST import_data_only)
+        string(APPEND sdk "  \"${ename}\" DATA\n")
+      else()
+        string(APPEND sdk "  \"${ename}\"\n")
+      endif()
+      if(ename MATCHES "^IF@(.*)$")
+        string(APPEND alias "  IF_${CMAKE_MATCH_1} == \"${ename}\"\n")
+      endif()
+    endforeach()
+    file(WRITE ${SDK_DEF}.tmp "${sdk}")
+    file(COPY_FILE ${SDK_DEF}.tmp ${SDK_DEF} ONLY_IF_DIFFERENT)
+    file(WRITE ${ALIAS_DEF}.tmp "${alias}")
+    file(COPY_FILE ${ALIAS_DEF}.tmp ${ALIAS_DEF} ONLY_IF_DIFFERENT)
+    file(REMOVE ${SDK_DEF}.tmp ${ALIAS_DEF}.tmp)
+  endif()
 else()
   set(text "// Generated from numlib/builds/exports.tbl for ${LIBNAME}: the host's name-to-address table.\n")
   string(APPEND text "#include \"numlib/builds/export_types.hpp\"\n\nextern \"C\" {\n${decls}\n")

@@ -1,12 +1,16 @@
-// The elementary and Bessel functions on arbitrary doubles and integers, in every build and on
-// both paths of the calls builds: no crash and no undefined behaviour (the sanitizers watch),
-// and the properties that hold whatever the argument: ranges of sin, cos, tanh, atan, the exact
-// decompositions of frexp and modf, floor <= x <= ceil, a remainder below its divisor.
+// The real functions on arbitrary doubles and integers, in every build and on both paths of the
+// calls builds: every export of the table whose signature takes reals (and integers) is called,
+// so that a new entry is fuzzed with no line here, with no crash and no undefined behaviour (the
+// sanitizers watch); and the properties that hold whatever the argument: ranges of sin, cos,
+// tanh, atan, atan2, j0 and j1, the signs of exp, sqrt and fabs, the exact decompositions of
+// frexp and modf, floor <= x <= ceil, a remainder below its divisor.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "fuzz/support.hpp"
 #include "numlib/frame/matherr.hpp"
@@ -19,14 +23,47 @@ using FI = double(int, double);
 
 int quiet_handler(exception *) { return 1; } // accepts every default result: no line, no errno
 
+// The signatures of real arguments (and integers) and how each is called at (x, y, n); the
+// exports of other signatures have harnesses of their own (strtod, ldcvt, efg_format, extended).
+using L = long double;
+using Invoke = void (*)(void *fn, double x, double y, int n);
+struct Form {
+  const char *signature;
+  Invoke invoke;
+};
+const Form kForms[] = {
+    {"double(double)", [](void *f, double x, double, int) { reinterpret_cast<F1 *>(f)(x); }},
+    {"double(double, double)", [](void *f, double x, double y, int) { reinterpret_cast<F2 *>(f)(x, y); }},
+    {"double(double, int)", [](void *f, double x, double, int n) { reinterpret_cast<double (*)(double, int)>(f)(x, n); }},
+    // Orders are kept moderate: the recurrences run n steps.
+    {"double(int, double)", [](void *f, double x, double, int n) { reinterpret_cast<FI *>(f)(n % 300, x); }},
+    {"float(float)", [](void *f, double x, double, int) { reinterpret_cast<float (*)(float)>(f)(float(x)); }},
+    {"float(float, float)",
+     [](void *f, double x, double y, int) { reinterpret_cast<float (*)(float, float)>(f)(float(x), float(y)); }},
+    {"float(float, int)", [](void *f, double x, double, int n) { reinterpret_cast<float (*)(float, int)>(f)(float(x), n); }},
+    {"void(float *)",
+     [](void *f, double x, double, int) {
+       float v = float(x);
+       reinterpret_cast<void (*)(float *)>(f)(&v);
+     }},
+    {"long double(long double)", [](void *f, double x, double, int) { reinterpret_cast<L (*)(L)>(f)(x); }},
+    {"long double(long double, long double)",
+     [](void *f, double x, double y, int) { reinterpret_cast<L (*)(L, L)>(f)(x, y); }},
+    {"long double(long double, int)", [](void *f, double x, double, int n) { reinterpret_cast<L (*)(L, int)>(f)(x, n); }},
+};
+
+struct Callable {
+  const char *name;
+  Invoke invoke;
+  void *fn;
+};
+
 struct Lib {
   const char *name;
   unsigned char *real87; // null for the coprocessor flavour: one path only
-  F1 *sqrt, *exp, *log, *log10, *log2, *sin, *cos, *tan, *asin, *acos, *atan, *sinh, *cosh,
-      *tanh, *asinh, *acosh, *atanh, *fabs, *floor, *ceil, *j0, *j1, *y0, *y1;
-  F2 *atan2, *pow, *fmod, *hypot;
-  FI *jn, *yn;
-  double (*ldexp)(double, int);
+  std::vector<Callable> all; // every export of the forms above
+  F1 *sqrt, *exp, *sin, *cos, *atan, *tanh, *fabs, *floor, *ceil, *j0, *j1;
+  F2 *atan2, *fmod;
   double (*frexp)(double, int *);
   double (*modf)(double, double *);
 };
@@ -37,14 +74,14 @@ Lib bind(const char *lib, const char *rtcore) {
   Lib l{};
   l.name = lib;
   l.real87 = rtcore ? static_cast<unsigned char *>(fz::find(rtcore, "__real87")) : nullptr;
+  for (const bs::ExportName &e : bs::kExportNames)
+    if (std::strcmp(e.build, lib) == 0)
+      for (const Form &form : kForms)
+        if (std::strcmp(form.signature, e.signature) == 0) l.all.push_back({e.export_name, form.invoke, fz::find(lib, e.export_name)});
 #define BIND(field, base) l.field = reinterpret_cast<decltype(l.field)>(f(base))
-  BIND(sqrt, "sqrt"); BIND(exp, "exp"); BIND(log, "log"); BIND(log10, "log10"); BIND(log2, "log2");
-  BIND(sin, "sin"); BIND(cos, "cos"); BIND(tan, "tan"); BIND(asin, "asin"); BIND(acos, "acos");
-  BIND(atan, "atan"); BIND(sinh, "sinh"); BIND(cosh, "cosh"); BIND(tanh, "tanh"); BIND(asinh, "asinh");
-  BIND(acosh, "acosh"); BIND(atanh, "atanh"); BIND(fabs, "fabs"); BIND(floor, "floor"); BIND(ceil, "ceil");
-  BIND(j0, "j0"); BIND(j1, "j1"); BIND(y0, "y0"); BIND(y1, "y1"); BIND(atan2, "atan2"); BIND(pow, "pow");
-  BIND(fmod, "fmod"); BIND(hypot, "hypot"); BIND(jn, "jn"); BIND(yn, "yn"); BIND(ldexp, "ldexp");
-  BIND(frexp, "frexp"); BIND(modf, "modf");
+  BIND(sqrt, "sqrt"); BIND(exp, "exp"); BIND(sin, "sin"); BIND(cos, "cos"); BIND(atan, "atan");
+  BIND(tanh, "tanh"); BIND(fabs, "fabs"); BIND(floor, "floor"); BIND(ceil, "ceil"); BIND(j0, "j0");
+  BIND(j1, "j1"); BIND(atan2, "atan2"); BIND(fmod, "fmod"); BIND(frexp, "frexp"); BIND(modf, "modf");
 #undef BIND
   return l;
 }
@@ -62,6 +99,7 @@ Lib bind(const char *lib, const char *rtcore) {
 bool within(double r, double bound) { return std::isnan(r) || std::fabs(r) <= bound; }
 
 void exercise(const Lib &l, double x, double y, int n) {
+  for (const Callable &c : l.all) c.invoke(c.fn, x, y, n);
   CHECK(within(l.sin(x), 1.0));
   CHECK(within(l.cos(x), 1.0));
   CHECK(within(l.tanh(x), 1.0));
@@ -75,15 +113,6 @@ void exercise(const Lib &l, double x, double y, int n) {
   CHECK(std::isnan(s) || s >= 0.0 || (s == 0.0 && x == 0.0));
   double a = l.fabs(x);
   CHECK(std::isnan(a) || !std::signbit(a));
-  for (F1 *f : {l.log, l.log10, l.log2, l.tan, l.asin, l.acos, l.sinh, l.cosh, l.asinh, l.acosh,
-                l.atanh, l.y0, l.y1})
-    f(x);
-  l.pow(x, y);
-  l.hypot(x, y);
-  // Orders are kept moderate: the recurrences run n steps.
-  l.jn(n % 300, x);
-  l.yn(n % 300, x);
-  l.ldexp(x, n);
   if (std::isfinite(x)) {
     double lo = l.floor(x), hi = l.ceil(x);
     CHECK(lo <= x && x <= hi);

@@ -4,6 +4,8 @@
 // __cnvs2d, and to __cnvd2f for a float target. The hooks are fetched through the getters the
 // program hands over with rtcore_bind_float_hooks; until then a floating conversion prints "?".
 #define RTCORE_BUILDING 1
+#include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdint>
@@ -18,11 +20,15 @@ numlib_cnvs2d_fn *cnvs2d = nullptr;
 int (*cnvd2f)(const double *, float *) = nullptr;
 
 // Where the characters go: a caller's buffer (always terminated, cut at its size) or a stream.
+// The count is of every character the output has, in 64 bits: a field or a precision may ask for
+// more than an int holds (the caller then gets -1 and EOVERFLOW). Characters past a buffer's end
+// are only counted.
 struct Sink {
   char *buf = nullptr;
   size_t size = 0;
   FILE *stream = nullptr;
-  size_t count = 0;
+  uint64_t count = 0;
+  bool overflow = false; // a width or precision beyond INT_MAX
   void put(char c) {
     if (stream) std::fputc(c, stream);
     else if (count + 1 < size) buf[count] = c;
@@ -31,24 +37,40 @@ struct Sink {
   void put(const char *s, size_t n) {
     for (size_t i = 0; i < n; ++i) put(s[i]);
   }
-  void repeat(char c, long n) {
-    for (long i = 0; i < n; ++i) put(c);
+  void repeat(char c, int64_t n) {
+    if (n <= 0) return;
+    if (!stream) {
+      const uint64_t room = count + 1 < size ? size - 1 - count : 0;
+      const uint64_t written = uint64_t(n) < room ? uint64_t(n) : room;
+      std::memset(buf + count, c, size_t(written));
+      count += uint64_t(n);
+      return;
+    }
+    for (int64_t i = 0; i < n; ++i) put(c);
   }
   void finish() {
     if (!stream && size) buf[count < size ? count : size - 1] = 0;
+  }
+  // The C result: the length of the whole output, or -1 with EOVERFLOW where it is no int.
+  int result() const {
+    if (overflow || count > uint64_t(INT_MAX)) {
+      errno = EOVERFLOW;
+      return -1;
+    }
+    return int(count);
   }
 };
 
 struct Spec {
   unsigned flags = 0; // SPEC_* bits
   bool zero = false;
-  long width = 0;
+  int64_t width = 0;
   int precision = -1;
 };
 
 // The field around a body of n characters whose sign (if any) is its first character.
 void pad_and_put(Sink &out, const Spec &s, const char *body, size_t n, bool numeric) {
-  long pad = s.width > long(n) ? s.width - long(n) : 0;
+  int64_t pad = s.width > int64_t(n) ? s.width - int64_t(n) : 0;
   if (s.flags & NUMLIB_SPEC_LEFT) {
     out.put(body, n);
     out.repeat(' ', pad);
@@ -80,14 +102,15 @@ void format_float(Sink &out, const Spec &s, char conv, double value) {
   char *cursor = reinterpret_cast<char *>(slot);
   char buffer[64];
   efg_format(buffer, &cursor, &fs);
-  long total = long(fs.prefixLen) + fs.leadZeros + fs.headLen + fs.headZeros + fs.tailLen + fs.tailZeros;
-  long pad = s.width > total ? s.width - total : 0;
+  const int64_t total =
+      int64_t(fs.prefixLen) + fs.leadZeros + fs.headLen + fs.headZeros + fs.tailLen + fs.tailZeros;
+  const int64_t pad = s.width > total ? s.width - total : 0;
   // Zero fill goes after the sign; an infinity or a NaN is padded with spaces.
   bool special = buffer[1] == 'i' || buffer[1] == 'n';
   bool zeros = s.zero && !special && !(s.flags & NUMLIB_SPEC_LEFT);
   if (!(s.flags & NUMLIB_SPEC_LEFT) && !zeros) out.repeat(' ', pad);
   out.put(buffer, size_t(fs.prefixLen));
-  out.repeat('0', fs.leadZeros + (zeros ? pad : 0));
+  out.repeat('0', int64_t(fs.leadZeros) + (zeros ? pad : 0));
   out.put(buffer + 1, size_t(fs.headLen));
   out.repeat('0', fs.headZeros);
   out.put(buffer + 1 + fs.headLen, size_t(fs.tailLen));
@@ -131,8 +154,21 @@ void format(Sink &out, const char *fmt, va_list ap) {
       else if (*p == '0') s.zero = true;
       else break;
     }
+    // A width or precision beyond INT_MAX is no int: it is taken as INT_MAX and the call fails
+    // with EOVERFLOW.
+    auto number = [&p, &out] {
+      int64_t v = 0;
+      for (; *p >= '0' && *p <= '9'; ++p) {
+        v = v * 10 + (*p - '0');
+        if (v > INT_MAX) {
+          out.overflow = true;
+          v = INT_MAX;
+        }
+      }
+      return int(v);
+    };
     if (*p == '*') {
-      int w = va_arg(ap, int);
+      int64_t w = va_arg(ap, int);
       if (w < 0) {
         s.flags |= NUMLIB_SPEC_LEFT;
         w = -w;
@@ -140,7 +176,7 @@ void format(Sink &out, const char *fmt, va_list ap) {
       s.width = w;
       ++p;
     } else {
-      while (*p >= '0' && *p <= '9') s.width = s.width * 10 + (*p++ - '0');
+      s.width = number();
     }
     if (*p == '.') {
       ++p;
@@ -149,8 +185,7 @@ void format(Sink &out, const char *fmt, va_list ap) {
         if (s.precision < 0) s.precision = -1;
         ++p;
       } else {
-        s.precision = 0;
-        while (*p >= '0' && *p <= '9') s.precision = s.precision * 10 + (*p++ - '0');
+        s.precision = number();
       }
     }
     bool is_long = false;
@@ -308,7 +343,7 @@ int rtcore_vsnprintf(char *buffer, size_t size, const char *fmt, va_list ap) {
   out.size = size;
   format(out, fmt, ap);
   out.finish();
-  return int(out.count);
+  return out.result();
 }
 
 int rtcore_snprintf(char *buffer, size_t size, const char *fmt, ...) {
@@ -327,7 +362,7 @@ int rtcore_printf(const char *fmt, ...) {
   format(out, fmt, ap);
   va_end(ap);
   std::fflush(stdout);
-  return int(out.count);
+  return out.result();
 }
 
 int rtcore_sscanf(const char *text, const char *fmt, ...) {

@@ -2,6 +2,7 @@
 // program's printf and scanf of floating-point numbers go through.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -43,15 +44,15 @@ TEST(CompanionFormatter, PrintsThroughTheFormattingHook) {
               {"%-10.1f|", 2.25, "2.3       |"},   {"%+.3g", 0.5, "+0.5"},            {"% f", 1.0, " 1.000000"},
               {"%#.0f", 3.0, "3."},                {"%#g", 1e5, "100000."},          {"%G", 1e-10, "1E-010"},
               {"%8e", -HUGE_VAL, "    -inf"},      {"%08f", -HUGE_VAL, "    -inf"},   {"%.1f", 0.05, "0.1"},
-              {"%.20f", 0.1, "0.10000000000000000000"}, {"%.3e", 0.0, "0.000e+000"}};
+              {"%.20f", 0.1, "0.10000000000000001000"}, {"%.3e", 0.0, "0.000e+000"}};
   for (auto &r : rows) {
     io.snprintf_(buf, sizeof buf, r.fmt, r.v);
     EXPECT_STREQ(buf, r.want) << r.fmt;
   }
-  // The full protocol has no length limit: every digit of 1e300 is there.
+  // The full protocol has no length limit: every place of 1e300 is there (17 digits, then zeros).
   int n = io.snprintf_(buf, sizeof buf, "%.2f", 1e300);
   EXPECT_EQ(n, 304);
-  EXPECT_EQ(std::string(buf), "1" + std::string(300, '0') + ".00");
+  EXPECT_EQ(std::string(buf), "10000000000000001" + std::string(284, '0') + ".00");
   // Star width and precision, integers and strings beside the floats; output cut at the size.
   io.snprintf_(buf, sizeof buf, "[%*.*f] %d %5s %x", 9, 3, 3.14159, -42, "ab", 255u);
   EXPECT_STREQ(buf, "[    3.142] -42    ab ff");
@@ -76,12 +77,51 @@ TEST(CompanionFormatter, ScansThroughTheScanningHooks) {
   EXPECT_EQ(io.sscanf_("1e", "%lf", &d), 1);
   EXPECT_EQ(d, 1.0);
   EXPECT_EQ(io.sscanf_("", "%lf", &d), -1);
-  // What the formatter prints, the scanner reads back.
+  // What the formatter prints with 17 digits, the scanner reads back.
   char buf[64];
-  double x = 2.0 / 3.0; // its 16 significant digits determine it
-  io.snprintf_(buf, sizeof buf, "%.16e", x);
-  EXPECT_EQ(io.sscanf_(buf, "%lf", &d), 1);
-  EXPECT_EQ(d, x) << buf;
+  for (double x : {2.0 / 3.0, 1.7976931348623157e308, 0.1 + 0.2}) {
+    io.snprintf_(buf, sizeof buf, "%.16e", x);
+    EXPECT_EQ(io.sscanf_(buf, "%lf", &d), 1);
+    EXPECT_EQ(d, x) << buf;
+  }
+}
+
+// The character total counts in 64 bits: an output of INT_MAX characters is counted, a longer
+// one or a width or precision beyond INT_MAX fails with EOVERFLOW; both at once, without writing
+// what does not fit.
+TEST(CompanionFormatter, WidthsAndPrecisionsAtIntMaxAndBeyond) {
+  CompanionIO io;
+  ASSERT_TRUE(io.snprintf_);
+  char buf[64];
+  const struct {
+    const char *fmt;
+    int star; // the * argument, or 0 for none
+    double v;
+    int want;
+    const char *start;
+  } rows[] = {
+      {"%.2147483645f", 0, 1.5, 2147483647, "1.5000"}, // "1." and 2147483645 digits
+      {"%.2147483646f", 0, 1.5, -1, "1.5000"},
+      {"%.2147483647f", 0, 1.5, -1, "1.5000"},
+      {"%.*f", 2147483647, 1.5, -1, "1.5000"},
+      {"%.2147483647e", 0, 1.5, -1, "1.5000"},
+      {"%.2147483648f", 0, 1.5, -1, ""},
+      {"%.4294967297f", 0, 1.5, -1, ""},       // 2^32 + 1 would wrap to 1
+      {"%2147483647f", 0, 1.5, 2147483647, "    "},
+      {"%2147483648f", 0, 1.5, -1, ""},
+      {"%*f", 2147483647, 1.5, 2147483647, "    "},
+      {"x%2147483647f", 0, 1.5, -1, "x   "}, // one more than INT_MAX
+      {"%.2147483647g", 0, 1.5, 3, "1.5"},  // g drops the trailing zeros
+  };
+  for (const auto &r : rows) {
+    errno = 0;
+    std::memset(buf, 'Z', sizeof buf);
+    const int n = r.star ? io.snprintf_(buf, sizeof buf, r.fmt, r.star, r.v) : io.snprintf_(buf, sizeof buf, r.fmt, r.v);
+    EXPECT_EQ(n, r.want) << r.fmt;
+    EXPECT_EQ(errno, r.want < 0 ? EOVERFLOW : 0) << r.fmt;
+    EXPECT_EQ(std::string(buf).substr(0, std::strlen(r.start)), r.start) << r.fmt;
+    EXPECT_LT(std::strlen(buf), sizeof buf) << r.fmt;
+  }
 }
 
 } // namespace

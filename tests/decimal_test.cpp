@@ -53,7 +53,7 @@ TEST(Strtod, ScannerRulesEndPositionsAndRangeErrors) {
   const double inf = std::numeric_limits<double>::infinity();
   const StrtodCase cases[] = {
       {"  -12.5e1x", -125.0, 9, false},
-      {"-0", 0.0, 2, false},
+      {"-0", -0.0, 2, false},
       {"0.000e5", 0.0, 7, false},
       {"+", 0.0, 0, false},
       {".", 0.0, 0, false},
@@ -238,7 +238,7 @@ TEST(LDcvt, FixedFormWithItsZeroRuns) {
     const char *full;
   } rows[] = {{99.99, 1, "100.0"},  {0.04, 1, "0.0"},    {0.05, 1, "0.1"},   {0.096, 1, "0.1"},
               {0.0001, 2, "0.00"},  {123.456, 2, "123.46"}, {-2.5, 0, "3"},  {0.5, 0, "1"},
-              {0.1, 20, "0.10000000000000000000"}, {1e-5, 7, "0.0000100"}, {0.0, 2, "0.00"}};
+              {0.1, 20, "0.10000000000000001000"}, {1e-5, 7, "0.0000100"}, {0.0, 2, "0.00"}};
   for (auto &r : rows) {
     SCOPED_TRACE(r.v);
     EXPECT_EQ(ldcvt(r.v, r.precision, 0, FORM_FIXED).full(), r.full);
@@ -292,9 +292,9 @@ TEST(LDcvt, GeneralFormAndDigitsOnly) {
   EXPECT_EQ(b.rq.point, 2);
   Cvt c = ldcvt(0.1, 30, 1, FORM_GENERAL | DOUBLE_DIGITS);
   EXPECT_EQ(c.out, "0.100000000000000005551115123126");
-  // 16 significant digits by default, 21 with MORE_DIGITS.
-  EXPECT_EQ(ldcvt(2.0 / 3.0, 30, 1, FORM_GENERAL).out, "0.6666666666666666"); // then a 2
-  EXPECT_EQ(ldcvt(1.0 / 3.0 + 1.0, 30, 1, FORM_GENERAL).out, "1.333333333333333"); // then a 2
+  // 17 significant digits by default, the last correctly rounded; 21 with MORE_DIGITS.
+  EXPECT_EQ(ldcvt(2.0 / 3.0, 30, 1, FORM_GENERAL).out, "0.66666666666666663");    // ...6296
+  EXPECT_EQ(ldcvt(1.0 / 3.0 + 1.0, 30, 1, FORM_GENERAL).out, "1.3333333333333333"); // ...3259
   EXPECT_EQ(ldcvt(2.0 / 3.0, 30, 1, FORM_GENERAL | MORE_DIGITS).out, "0.66666666666666662965");
   // Both wide options: 41 significant digits by the rule, 40 as the digit buffer holds.
   Cvt w = ldcvt(0.1, 60, 1, FORM_GENERAL | MORE_DIGITS | DOUBLE_DIGITS);
@@ -352,10 +352,11 @@ TEST(LDcvt, SpecialValues) {
   EXPECT_EQ(ninf.rq.sign, -1);
   EXPECT_EQ(ninf.rq.headLen, 3);
   EXPECT_EQ(ldcvt(LongDouble::make(false, 0x7FFF, 0xC000000000000000ull), 6, 1, FORM_EXP).out, "nan");
+  // Denormals print as zero with sign 0; a negative zero keeps its sign.
   for (LongDouble v : {LongDouble::make(true, 0, 0), LongDouble::make(false, 0, 1), LongDouble::make(true, 0, 99)}) {
     Cvt z = ldcvt(v, 3, 0, FORM_GENERAL | DIGITS_ONLY);
     EXPECT_EQ(z.out, "0");
-    EXPECT_EQ(z.rq.sign, 0);
+    EXPECT_EQ(z.rq.sign, v.significand() == 0 ? -1 : 0);
   }
   // The extremes of the format.
   EXPECT_EQ(ldcvt(LongDouble::make(false, 0x7FFE, ~0ull), 5, 1, FORM_EXP).full(), "1.18973E+4932");
@@ -410,6 +411,43 @@ std::string rounded_31(std::string d) {
     while (p > 1 && d[p - 1] == '0') --p;
   }
   return d.substr(0, p);
+}
+
+// Extended values get 17 correctly rounded digits too: a tie between two 17-digit neighbours
+// goes to the even one (18-digit integers are exact in 64 bits), and values beyond the doubles'
+// range, where the power table ends, take the exact search; on the host against glibc's
+// long double formatting.
+TEST(LDcvt, SeventeenDigitsOfExtendedValues) {
+  auto integer = [](uint64_t v) {
+    const int lz = __builtin_clzll(v);
+    return LongDouble::make(false, LongDouble::bias + 63 - lz, v << lz);
+  };
+  const struct {
+    uint64_t v;
+    const char *want;
+  } ties[] = {{100000000000000005ull, "1.0000000000000000e+017"}, {100000000000000015ull, "1.0000000000000002e+017"},
+              {100000000000000025ull, "1.0000000000000002e+017"}, {999999999999999995ull, "1.0000000000000000e+018"},
+              {123456789012345678ull, "1.2345678901234568e+017"}};
+  for (const auto &t : ties) EXPECT_EQ(ldcvt(integer(t.v), 16, 1, FORM_EXP, 'e').full(), t.want) << t.v;
+#if !defined(_WIN32)
+  std::mt19937_64 rng(20270105);
+  int checked = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const LongDouble v = LongDouble::make(rng() & 1, 1 + int(rng() % 32766), rng() | (1ull << 63));
+    long double x;
+    std::memcpy(&x, &v, 10);
+    char want[64];
+    std::snprintf(want, sizeof want, "%.16Le", x);
+    const std::string got = ldcvt(v, 16, 1, FORM_EXP, 'e').full();
+    const std::string w(want);
+    const size_t we = w.find('e'), ge = got.find('e');
+    ASSERT_NE(ge, std::string::npos) << got;
+    EXPECT_EQ((v.negative() ? "-" : "") + got.substr(0, ge), w.substr(0, we)) << w;
+    EXPECT_EQ(std::atoi(got.c_str() + ge + 1), std::atoi(want + we + 1)) << w;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3000);
+#endif
 }
 
 TEST(LDcvt, ChunksAreThoseOfTheSpecifiedLoopUnderEveryRounding) {
@@ -483,10 +521,10 @@ TEST(Ecvt, DigitsDecimalPointsAndZeroFill) {
       {-2.5, 3, "250", 1, "2500", 1, -1},
       {9.99996, 5, "10000", 2, "999996", 1, 0},
       {0.0, 4, "0000", 0, "0000", 0, 0},
-      {-0.0, 2, "00", 0, "00", 0, 0},
+      {-0.0, 2, "00", 0, "00", 0, -1},
       {0.5, 0, "1", 1, "1", 1, 0},
       {1.5, 0, "0", 0, "2", 1, 0},
-      {2.0 / 3.0, 25, "6666666666666666", 0, "6666666666666666", 0, 0},
+      {2.0 / 3.0, 25, "66666666666666663", 0, "66666666666666663", 0, 0},
       {-std::numeric_limits<double>::infinity(), 5, "inf", 0, "inf", 0, -1},
   };
   for (const EcvtRow &r : rows) {
@@ -560,7 +598,7 @@ TEST(Gcvt, ShorterOfFixedAndExponentNotation) {
               {1e20, 6, "1E+020"},
               {0.0001, 6, "0.0001"},
               {1e-5, 6, "1E-005"},
-              {-0.0, 6, "0"},
+              {-0.0, 6, "-0"},
               {-std::numeric_limits<double>::quiet_NaN(), 6, "-nan"},
               {123.456, 6, "123.456"},
               {-2.5, 1, "-3"},
@@ -650,8 +688,8 @@ TEST(EFGFormat, CompactProtocol) {
       {'e', 8, -1, 0, ' ', ninf, "    -inf"},
       {'f', 8, -1, 0, '0', ninf, "-0000inf"}, // zero fill is layout only
       {'g', 0, -1, 0, ' ', std::numeric_limits<double>::quiet_NaN(), "nan"},
-      {'f', 0, 20, 0, ' ', 0.1, "0.10000000000000000000"},
-      {'e', 0, 3, 0, ' ', -0.0, "0.000e+000"},
+      {'f', 0, 20, 0, ' ', 0.1, "0.10000000000000001000"},
+      {'e', 0, 3, 0, ' ', -0.0, "-0.000e+000"},
       {'f', 3, 1, 0, ' ', -2.25, "-2.3"}, // the field is a minimum
   };
   for (auto &r : rows) {
@@ -701,11 +739,11 @@ TEST(EFGFormat, FullProtocolLeavesTheAssemblyToTheCaller) {
   char buf[64];
   run('f', 2, 0, 1e300, spec, buf);
   EXPECT_EQ(spec.prefixLen, 0);
-  EXPECT_EQ(spec.headLen, 1);
-  EXPECT_EQ(spec.headZeros, 300);
+  EXPECT_EQ(spec.headLen, 17); // 1e300 is 1.0000000000000000525...e300: 17 digits, then zeros
+  EXPECT_EQ(spec.headZeros, 284);
   EXPECT_EQ(spec.tailLen, 1);
   EXPECT_EQ(spec.tailZeros, 2);
-  EXPECT_EQ(std::string(buf + 1, 2), "1.");
+  EXPECT_EQ(std::string(buf + 1, 18), "10000000000000001.");
   run('e', 2, SPEC_PLUS, -123.456, spec, buf);
   EXPECT_EQ(spec.prefixLen, 1);
   EXPECT_EQ(spec.headLen, 4);

@@ -1,99 +1,105 @@
-// The export table against the libraries' real exports, and against the family lists every
-// build must have when complete: no export outside its family lists, the trailing-underscore
-// rule of numcall_reg, and the coprocessor build's additions and absences.
+// The export table against the libraries' real exports and against the rules that relate the
+// builds: the trailing-underscore rule of numcall_reg, the coprocessor build's additions and
+// absences, and which export names may share a routine. The names come from the table
+// (export_names.inc); only the rules are written here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 #include <string>
 
+#include "bench/bind.hpp"
 #include "tests/support/harness.hpp"
 
 namespace {
 
-// Every export of numcall_stack when the library is complete, by family.
-const char *const kCallsFamilies[] = {
-    // error reporting and sign
-    "__log87_err", "__math1err", "__math2err", "__matherr", "__qmath1err", "__qmath2err", "__zmath1err",
-    "__zmath2err", "__sgn", "_matherr", "_set_matherr", "matherr",
-    // coprocessor status and library frame
-    "_status87", "_clear87", "__grab_fpe", "_finite", "finite",
-    // polynomial evaluation and square root
-    "_EvalPoly", "_OddPoly", "sqrt", "IF@DSQRT", "IF@SQRT", "__sqrt", "__sqrtd", "__sqrt87",
-    // exponential and logarithms
-    "exp", "IF@DEXP", "IF@EXP", "__exp87", "log", "IF@DLOG", "IF@LOG", "log10", "IF@DLOG10", "IF@LOG10", "log2",
-    "IF@DLOG2", "__log87",
-    // powers
-    "pow", "IF@DPOW", "IF@POW", "IF@DPOWI", "IF@POWI", "IF@IPOW", "IF@PowII", "IF@PowRI", "IF@PowRR",
-    // sine, cosine and tangent
-    "sin", "IF@DSIN", "IF@SIN", "cos", "IF@DCOS", "IF@COS", "tan", "IF@DTAN", "IF@TAN", "__sin87", "__cos87",
-    "__tan87",
-    // inverse trigonometric
-    "acos", "IF@DACOS", "IF@ACOS", "asin", "IF@DASIN", "IF@ASIN", "atan", "IF@DATAN", "IF@ATAN", "atan2",
-    "IF@DATAN2", "IF@ATAN2", "__atan87",
-    // hyperbolic
-    "sinh", "IF@DSINH", "IF@SINH", "cosh", "IF@DCOSH", "IF@COSH", "tanh", "IF@DTANH", "IF@TANH", "acosh",
-    "IF@DACOSH", "asinh", "IF@DASINH", "atanh", "IF@DATANH",
-    // rounding, remainder and decomposition
-    "ceil", "floor", "frexp", "ldexp", "modf", "fabs", "IF@DFABS", "IF@FABS", "fmod", "IF@DFMOD", "IF@FMOD",
-    // hypotenuse, time difference, in-place single-precision entries
-    "hypot", "cabs", "difftime", "_GR_ceil", "_GR_cos", "_GR_sin", "_GR_log", "_GR_log10", "_GR_sqrt", "_GR_ecvt",
-    "_GR_fcvt",
-    // decimal conversion
-    "__cnvd2f", "__cnvs2d", "__get__cnvs2d", "__ecvt", "__fcvt", "__gcvt", "_EFG_Format", "__get_EFG_Format",
-    "__LDcvt", "__Strtold", "__wStrtold", "strtod", "wcstod", "atof", "_watof", "_wtof", "ecvt", "fcvt", "gcvt",
-    "_ecvt", "_fcvt", "_gcvt", "_wecvt", "_wfcvt", "_wgcvt",
-    // extended-precision software arithmetic and conversions
-    "__FLDA", "__FLDAC", "__FLDC", "__FLDD", "__FLDM", "__FLDS", "___LDA", "___LDD", "___LDM", "__I4LD", "__U4LD",
-    "__iFDLD", "__iFSLD", "__iLDFD", "__iLDFS", "__LDI4", "__LDU4", "__RLDU4",
-    // complex, and the real-to-integer power
-    "IF@C8Div", "IF@C8Mul", "IF@C8Pow", "IF@C8PowI", "IF@C16Div", "IF@C16Mul", "IF@C16Pow", "IF@C16PowI",
-    "IF@C32Div", "IF@C32Mul", "IF@C32Pow", "IF@C32PowI", "IF@CDABS", "IF@CDCOS", "IF@CDEXP", "IF@CDLOG", "IF@CDSIN",
-    "IF@CDSQRT", "IF@PowXI",
-    // Bessel functions
-    "j0", "j1", "jn", "y0", "y1", "yn"};
+std::set<std::string> names_of(const char *build) {
+  std::set<std::string> s;
+  for (const bs::ExportName &r : bs::kExportNames)
+    if (std::strcmp(r.build, build) == 0) s.insert(r.export_name);
+  return s;
+}
 
-const char *const kExtendedFamily[] = {"__FLDA", "__FLDAC", "__FLDC",  "__FLDD",  "__FLDM",  "__FLDS",
-                                       "___LDA", "___LDD",  "___LDM",  "__I4LD",  "__U4LD",  "__iFDLD",
-                                       "__iFSLD", "__iLDFD", "__iLDFS", "__LDI4", "__LDU4", "__RLDU4"};
-const char *const kCoprocessorWrappers[] = {"__sqrt87", "__exp87", "__log87", "__sin87",
-                                            "__cos87",  "__tan87", "__atan87"};
-const char *const kFpuAbsent[] = {"__sqrt", "__sqrtd", "__grab_fpe", "IF@FABS", "IF@DFABS"};
+bool extended_family(const char *section) { return std::strncmp(section, "extended/", 9) == 0; }
+
+// The calls builds' coprocessor wrappers: __sqrt87, __exp87, ...
+bool coprocessor_wrapper(const std::string &n) {
+  return n.size() > 4 && n.rfind("__", 0) == 0 && n.compare(n.size() - 2, 2, "87") == 0 &&
+         std::all_of(n.begin() + 2, n.end() - 2, [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+}
+
+// numcall_reg keeps these names; every other name gains a trailing underscore.
+bool reg_keeps_name(const std::string &n, const char *section) {
+  return n.rfind("IF@", 0) == 0 || n == "__matherr" || n == "__sqrt" || n == "__sqrtd" || coprocessor_wrapper(n) ||
+         extended_family(section);
+}
+
+// What numfpu_stack has that the calls builds lack, and what it lacks besides the extended family
+// and the coprocessor wrappers. A new entry in one flavour only is added here.
 const char *const kFpuAdded[] = {"__math87_err", "__87LDI2", "__87LDI2_", "__87LDI4", "__87LDI4_", "__CHP",
                                  "__@DSQRT",     "__@DEXP",  "__@DEXP1",  "IF@LOG2",  "IF@COTAN", "IF@DCOTAN",
                                  "_cosl",        "_sinl",    "_tanl",     "acosl_",   "asinl_",   "atanl_",
                                  "atan2l_",      "IF@ACOSH", "IF@ASINH",  "IF@ATANH", "IF@ABS",   "IF@DABS"};
+const char *const kFpuAbsent[] = {"__sqrt", "__sqrtd", "__grab_fpe", "IF@FABS", "IF@DFABS"};
 
-template <size_t N> std::set<std::string> set_of(const char *const (&a)[N]) { return {a, a + N}; }
-
-std::set<std::string> calls_names() { return set_of(kCallsFamilies); }
-
-std::set<std::string> fpu_names() {
-  std::set<std::string> s = calls_names();
-  for (const char *n : kExtendedFamily) s.erase(n);
-  for (const char *n : kCoprocessorWrappers) s.erase(n);
-  for (const char *n : kFpuAbsent) s.erase(n);
-  for (const char *n : kFpuAdded) s.insert(n);
-  return s;
+TEST(Exports, TheRegisterBuildRenamesOnlyTheCallableNames) {
+  std::set<std::string> stack = names_of("numcall_stack"), bases;
+  ASSERT_FALSE(stack.empty());
+  for (const bs::ExportName &r : bs::kExportNames) {
+    if (std::strcmp(r.build, "numcall_reg") != 0) continue;
+    SCOPED_TRACE(r.export_name);
+    bases.insert(r.base);
+    std::string expected = reg_keeps_name(r.base, r.section) ? r.base : std::string(r.base) + "_";
+    EXPECT_EQ(r.export_name, expected) << "the trailing-underscore rule (exports.tbl: R for a renamed name)";
+  }
+  EXPECT_EQ(bases, stack) << "numcall_reg exports numcall_stack's routines";
 }
 
-// numcall_reg keeps these names; every other name gains a trailing underscore.
-bool reg_keeps_name(const std::string &n) {
-  if (n.rfind("IF@", 0) == 0 || n == "__matherr" || n == "__sqrt" || n == "__sqrtd") return true;
-  for (const char *w : kCoprocessorWrappers)
-    if (n == w) return true;
-  for (const char *e : kExtendedFamily)
-    if (n == e) return true;
-  return false;
+TEST(Exports, TheCoprocessorBuildDiffersOnlyByItsListedNames) {
+  std::set<std::string> calls = names_of("numcall_stack"), fpu = names_of("numfpu_stack");
+  std::set<std::string> added, absent, expected_absent(std::begin(kFpuAbsent), std::end(kFpuAbsent));
+  std::set_difference(fpu.begin(), fpu.end(), calls.begin(), calls.end(), std::inserter(added, added.end()));
+  std::set_difference(calls.begin(), calls.end(), fpu.begin(), fpu.end(), std::inserter(absent, absent.end()));
+  for (const bs::ExportName &r : bs::kExportNames)
+    if (std::strcmp(r.build, "numcall_stack") == 0 && (extended_family(r.section) || coprocessor_wrapper(r.base)))
+      expected_absent.insert(r.export_name);
+  const char *where = "a name of one flavour only is listed in tests/exports_test.cpp";
+  EXPECT_EQ(added, std::set<std::string>(std::begin(kFpuAdded), std::end(kFpuAdded))) << where;
+  EXPECT_EQ(absent, expected_absent) << where;
 }
 
-TEST(Exports, TheFamilyListsHaveTheirFullSizes) {
-  EXPECT_EQ(calls_names().size(), 177u);
-  EXPECT_EQ(fpu_names().size(), 171u);
-  size_t renamed = 0;
-  for (const std::string &n : calls_names()) renamed += !reg_keeps_name(n);
-  EXPECT_EQ(renamed, 86u);
+// Two export names that are one routine: in numfpu_stack a single and double intrinsic (IF@X and
+// IF@DX; not IF@POWI, which rounds its base first) and a name with its underscored second name.
+// Every other name is a routine of its own, a one-line forwarder included.
+bool one_routine(const std::string &a, const std::string &b) {
+  auto second_name = [](const std::string &x, const std::string &y) {
+    return y == x + "_" || (x.rfind("IF@", 0) == 0 && x != "IF@POWI" && y == "IF@D" + x.substr(3));
+  };
+  return th::fpu_build() && (second_name(a, b) || second_name(b, a));
+}
+
+TEST(Exports, EveryNameIsARoutineOfItsOwnButTheOneRoutinePairs) {
+  std::map<void *, std::vector<std::string>> by_address;
+  std::vector<std::string> names = th::expected_exports(th::build_name());
+  for (const std::string &n : names) {
+    void *p = th::find_exact(n.c_str());
+    ASSERT_NE(p, nullptr) << n;
+    by_address[p].push_back(n);
+  }
+  for (const auto &[address, group] : by_address) {
+    if (group.size() == 1) continue;
+    std::string all;
+    for (const std::string &n : group) all += " " + n;
+    EXPECT_TRUE(group.size() == 2 && one_routine(group[0], group[1]))
+        << "one routine under" << all << " (a forwarder is exports.tbl's forward form)";
+  }
+  std::set<std::string> exported(names.begin(), names.end());
+  for (const std::string &a : exported)
+    for (const std::string &b : {a + "_", "IF@D" + a.substr(a.rfind("IF@", 0) == 0 ? 3 : 0)})
+      if (exported.count(b) && one_routine(a, b))
+        EXPECT_EQ(th::find_exact(a.c_str()), th::find_exact(b.c_str())) << a << " and " << b << " are one routine";
 }
 
 TEST(Exports, TheLibraryExportsExactlyWhatTheTableSays) {
@@ -107,23 +113,6 @@ TEST(Exports, TheLibraryExportsExactlyWhatTheTableSays) {
   EXPECT_EQ(std::adjacent_find(actual.begin(), actual.end()), actual.end());
   std::vector<std::string> raw = th::actual_exports();
   EXPECT_TRUE(std::is_sorted(raw.begin(), raw.end()));
-}
-
-TEST(Exports, EveryTableEntryBelongsToItsBuildsFamilies) {
-  const std::string &b = th::build_name();
-  std::set<std::string> allowed = th::fpu_build() ? fpu_names() : calls_names();
-  for (const std::string &name : th::expected_exports(b)) {
-    SCOPED_TRACE(name);
-    if (th::reg_build()) {
-      std::string base = name;
-      bool underscored = !base.empty() && base.back() == '_' && !allowed.count(base);
-      if (underscored) base.pop_back();
-      EXPECT_TRUE(allowed.count(base)) << "not in the families of " << b;
-      EXPECT_EQ(underscored, !reg_keeps_name(base)) << "the trailing-underscore rule";
-    } else {
-      EXPECT_TRUE(allowed.count(name)) << "not in the families of " << b;
-    }
-  }
 }
 
 TEST(Exports, HostLibrariesHideTheirEntriesBehindTheTable) {

@@ -3,11 +3,12 @@
 #
 #   bin/                  numcall_stack.dll numcall_reg.dll numfpu_stack.dll archfront.exe numprobe.exe
 #                         (component "companion": rtcore_stack.dll rtcore_reg.dll)
-#   lib/                  the import libraries
-#   include/numlib/       numlib.h abi.h companion.h
+#   lib/                  the import libraries: lib<build>.dll.a (GNU), <build>.lib (MSVC-style),
+#                         <build>.def, lib<build>_fortran.dll.a (C names of the IF@ entries)
+#   include/numlib/       numlib.h abi.h companion.h numlib.F90
 #   lib/cmake/numlib/     numlibConfig.cmake numlibConfigVersion.cmake
 #   lib/pkgconfig/        numcall_stack.pc numcall_reg.pc numfpu_stack.pc
-#   share/doc/numlib/     README.md LICENSE docs/
+#   share/doc/numlib/     README.md LICENSE docs/ (with the plots) numprobe.md examples/
 include(CMakePackageConfigHelpers)
 
 set(NUMLIB_DESCRIPTION_numcall_stack "numlib numeric run-time, calls build (stack names)")
@@ -19,7 +20,8 @@ set(NUMLIB_DESCRIPTION_rtcore_reg "numlib companion run-time stand-in (register 
 
 # The builds and their companions come from numlib/CMakeLists.txt's one list of them.
 # Version resources.
-foreach(target ${NUMLIB_BUILDS} archfront ${NUMLIB_COMPANIONS})
+set(NUMLIB_DESCRIPTION_numprobe "numprobe: calls one numlib export by name and shows what came back")
+foreach(target ${NUMLIB_BUILDS} archfront numprobe ${NUMLIB_COMPANIONS})
   if(NOT TARGET ${target})
     continue()
   endif()
@@ -36,6 +38,41 @@ foreach(target ${NUMLIB_BUILDS} archfront ${NUMLIB_COMPANIONS})
   configure_file(${CMAKE_SOURCE_DIR}/cmake/package/version.rc.in ${CMAKE_BINARY_DIR}/version/${target}.rc @ONLY)
   target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/version/${target}.rc)
 endforeach()
+
+# The import files of each build beyond the linker's lib<build>.dll.a, from the .def files the
+# export table gives (numlib/sdk/): the MSVC-style <build>.lib for lld-link and link.exe, made by
+# llvm-dlltool (short import members, which lld-link's /safeseh accepts; GNU dlltool's are not);
+# and the alias import library lib<build>_fortran.dll.a, whose C names (IF_CDSQRT) import the IF@
+# entries, made by the toolchain's dlltool (llvm-dlltool makes weak aliases of such names).
+find_program(NUMLIB_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
+find_program(NUMLIB_DLLTOOL NAMES i686-w64-mingw32-dlltool REQUIRED)
+set(import_files)
+foreach(lib IN LISTS NUMLIB_BUILDS)
+  set(defs ${CMAKE_BINARY_DIR}/numlib/sdk)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/lib/${lib}.lib ${CMAKE_BINARY_DIR}/lib/lib${lib}_fortran.dll.a
+    COMMAND ${NUMLIB_LLVM_DLLTOOL} -m i386 -d ${defs}/${lib}.def -D ${lib}.dll -l ${CMAKE_BINARY_DIR}/lib/${lib}.lib
+    COMMAND ${NUMLIB_DLLTOOL} -d ${defs}/${lib}_fortran.def -D ${lib}.dll -l ${CMAKE_BINARY_DIR}/lib/lib${lib}_fortran.dll.a
+    DEPENDS ${lib} ${defs}/${lib}.def ${defs}/${lib}_fortran.def
+    COMMENT "Import libraries of ${lib} for MSVC-style linkers and for Fortran")
+  list(APPEND import_files ${CMAKE_BINARY_DIR}/lib/${lib}.lib ${CMAKE_BINARY_DIR}/lib/lib${lib}_fortran.dll.a)
+  install(FILES ${CMAKE_BINARY_DIR}/lib/${lib}.lib ${CMAKE_BINARY_DIR}/lib/lib${lib}_fortran.dll.a ${defs}/${lib}.def
+          DESTINATION lib COMPONENT numlib)
+endforeach()
+# The module's interfaces: a calls build's and the coprocessor build's signatures.
+foreach(lib IN LISTS NUMLIB_BUILDS)
+  if(NOT DEFINED module_${NUMLIB_FLAVOUR_${lib}})
+    set(module_${NUMLIB_FLAVOUR_${lib}} ${lib})
+  endif()
+endforeach()
+set(fortran_module ${CMAKE_BINARY_DIR}/package/numlib.F90)
+add_custom_command(OUTPUT ${fortran_module}
+  COMMAND ${CMAKE_COMMAND} -DROWS=${NUMLIB_EXPORT_ROWS} -DCALLS=${module_calls} -DFPU=${module_fpu} -DOUT=${fortran_module}
+          -P ${CMAKE_SOURCE_DIR}/cmake/package/fortran-module.cmake
+  DEPENDS ${NUMLIB_EXPORT_ROWS} ${CMAKE_SOURCE_DIR}/cmake/package/fortran-module.cmake
+  COMMENT "The Fortran module numlib.F90")
+add_custom_target(numlib_sdk_files ALL DEPENDS ${import_files} ${fortran_module})
+add_dependencies(numlib_sdk_files numlib_export_names)
+install(FILES ${fortran_module} DESTINATION include/numlib COMPONENT numlib)
 
 # The install tree.
 install(TARGETS ${NUMLIB_BUILDS}
@@ -68,7 +105,14 @@ foreach(NUMLIB_PC_BUILD IN LISTS NUMLIB_BUILDS)
 endforeach()
 
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/numlib COMPONENT numlib)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs DESTINATION share/doc/numlib COMPONENT numlib FILES_MATCHING PATTERN "*.md")
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs DESTINATION share/doc/numlib COMPONENT numlib
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
+install(FILES ${CMAKE_SOURCE_DIR}/tools/numprobe/README.md DESTINATION share/doc/numlib RENAME numprobe.md
+        COMPONENT numlib)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION share/doc/numlib/examples COMPONENT numlib
+        PATTERN "CMakeLists.txt" EXCLUDE)
+install(FILES ${CMAKE_SOURCE_DIR}/examples/consumer/CMakeLists.txt DESTINATION share/doc/numlib/examples/consumer
+        COMPONENT numlib)
 
 # The zip: numlib-<version>-win32.zip, every component, unpacking to numlib-<version>-win32/
 # with the install tree inside.
@@ -87,17 +131,30 @@ add_executable(numlib_version_info ${CMAKE_SOURCE_DIR}/tests/sdk/version_info.c)
 target_link_libraries(numlib_version_info PRIVATE version)
 target_link_options(numlib_version_info PRIVATE -static)
 set(versioned)
-foreach(target ${NUMLIB_BUILDS} archfront ${NUMLIB_COMPANIONS})
+foreach(target ${NUMLIB_BUILDS} archfront numprobe ${NUMLIB_COMPANIONS})
   list(APPEND versioned $<TARGET_FILE:${target}>)
 endforeach()
 add_test(NAME version_resources COMMAND numlib_version_info ${PROJECT_VERSION} ${versioned})
 
 # The install tree, the consumer project built against it with CMake and pkg-config, run under
 # Wine, its imports, and the zip.
-add_test(NAME sdk_consumer
-         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
-                 -DWORK=${CMAKE_BINARY_DIR}/sdk-check -DVERSION=${PROJECT_VERSION} -DCC=${CMAKE_C_COMPILER}
-                 -DCXX=${CMAKE_CXX_COMPILER}
-                 -DOBJDUMP=${CMAKE_OBJDUMP} -DNM=${CMAKE_NM} -DWINEPREFIX_DIR=${CMAKE_BINARY_DIR}/wineprefix
-                 "-DBUILDS=${NUMLIB_BUILDS}" "-DCOMPANIONS=${NUMLIB_COMPANIONS}" -DROWS=${NUMLIB_EXPORT_ROWS}
-                 -P ${CMAKE_SOURCE_DIR}/cmake/package/check-sdk.cmake)
+# The other toolchains of the consumers (scripts/deps installs them).
+find_program(NUMLIB_CLANG clang REQUIRED)
+find_program(NUMLIB_LLD_LINK NAMES lld-link lld-link-14 REQUIRED)
+find_program(NUMLIB_FORTRAN NAMES i686-w64-mingw32-gfortran-posix i686-w64-mingw32-gfortran REQUIRED)
+foreach(part install cmake-Debug cmake-Release pkgconfig clang fortran)
+  add_test(NAME sdk_${part}
+           COMMAND ${CMAKE_COMMAND} -DPART=${part} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+                   -DCLANG=${NUMLIB_CLANG} -DLLD_LINK=${NUMLIB_LLD_LINK} -DLLVM_DLLTOOL=${NUMLIB_LLVM_DLLTOOL}
+                   -DFC=${NUMLIB_FORTRAN}
+                   -DWORK=${CMAKE_BINARY_DIR}/sdk-check -DVERSION=${PROJECT_VERSION} -DCC=${CMAKE_C_COMPILER}
+                   -DCXX=${CMAKE_CXX_COMPILER}
+                   -DOBJDUMP=${CMAKE_OBJDUMP} -DNM=${CMAKE_NM} -DWINEPREFIX_DIR=${CMAKE_BINARY_DIR}/wineprefix
+                   "-DBUILDS=${NUMLIB_BUILDS}" "-DCOMPANIONS=${NUMLIB_COMPANIONS}" -DROWS=${NUMLIB_EXPORT_ROWS}
+                   -P ${CMAKE_SOURCE_DIR}/cmake/package/check-sdk.cmake)
+  if(part STREQUAL "install")
+    set_tests_properties(sdk_${part} PROPERTIES FIXTURES_SETUP numlib_sdk TIMEOUT 120)
+  else()
+    set_tests_properties(sdk_${part} PROPERTIES FIXTURES_REQUIRED numlib_sdk TIMEOUT 120)
+  endif()
+endforeach()

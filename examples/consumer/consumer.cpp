@@ -12,8 +12,10 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 #include "common.inc"
+#include "overloads.inc"
 
 int main() {
   // std::strtod and std::fabs are the DLL's too: numlib's strtod keeps 19 digits, so 2^53 + 1 and
@@ -23,5 +25,7 @@ int main() {
   std::ostringstream text;
   text << std::abs(std::complex<double>(3.0, 4.0));
   expect("the C++ library beside it: |3+4i| is 5", text.str() == "5");
+  expect("std::stod is numlib's (19 digits)", std::stod("9007199254740993.0000001") == 9007199254740992.0);
+  check_overloads();
   return run_checks();
 }

@@ -10,6 +10,14 @@
 
 #include <stddef.h>
 
+/* Every entry and every function the library calls back is cdecl, whatever the program's default
+   convention (gcc -mrtd, cl /Gz). */
+#if defined(_WIN32)
+#define NUMLIB_CDECL __cdecl
+#else
+#define NUMLIB_CDECL
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -93,8 +101,8 @@ enum {
 };
 
 /* The formatting and scanning hooks that __get_EFG_Format and __get__cnvs2d return. */
-typedef char *numlib_efg_format_fn(char *buffer, char **args, FormatSpec *spec);
-typedef void numlib_cnvs2d_fn(const char *text, double *target);
+typedef char *NUMLIB_CDECL numlib_efg_format_fn(char *buffer, char **args, FormatSpec *spec);
+typedef void NUMLIB_CDECL numlib_cnvs2d_fn(const char *text, double *target);
 
 /* The math-error record a handler sees; it may change retval and return non-zero to have that
    value returned without a message. */
@@ -105,7 +113,7 @@ struct numlib_exception {
   double arg2;
   double retval;
 };
-typedef int (*numlib_matherr_handler)(struct numlib_exception *e);
+typedef int(NUMLIB_CDECL *numlib_matherr_handler)(struct numlib_exception *e);
 
 /* The record's type field. */
 enum {

@@ -57,8 +57,8 @@ constexpr double kTwoM500 = 0x1p-500;                // 2^-500: below it J1(x) =
 constexpr double kTwo1023 = 0x1p1023;                // 2^1023
 constexpr double kTwo77 = 0x1p77;                    // 2^77, with 2^1023 the coprocessor's overflow mark
 
-// The longest recurrence run a call makes where a shortcut exists: about a millisecond on the
-// slowest path (some 50 ns a step under Wine).
+// The longest recurrence run a call makes where a shortcut exists, a bound on one call's time on
+// the slowest path (docs/performance.md).
 constexpr unsigned kMaxSteps = 20000;
 constexpr double kOne = 0x1p0;                      // 1.0
 constexpr double kLnUnderflow = -0x1.77p9;          // -750.0, below ln 2^-1075 = -745.13

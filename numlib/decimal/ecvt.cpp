@@ -128,3 +128,6 @@ void _GR_fcvt(const float *value, int ndigits, int *decpt, int *sign, char *out)
 }
 
 } // extern "C"
+
+// The forwarders the export table generates to these routines.
+#include "numlib/decimal/ecvt_entries.inc"

@@ -3,6 +3,7 @@
 
 #include "numlib/config/build.hpp"
 #include "numlib/decimal/decimal.hpp"
+#include "numlib/decimal/nearest.hpp"
 #include "numlib/decimal/pow10.hpp"
 #include "numlib/decimal/pow10_tables.hpp"
 #include "numlib/extended/extended_real.hpp"
@@ -309,10 +310,54 @@ int32_t split_chunk(LongDouble &x) {
   return k;
 }
 
-// Rounding and layout of the n generated digits at buf + 1 (buf[0] the guard), the first of
-// decimal exponent D, in counts of type Int.
+// The rounding position of the request for digits whose first has decimal exponent D: fraction
+// digits in the fixed form, significant digits otherwise; and the change of D for the writers.
+template <class Int> Int position(const int flags, const CvtRequest &rq, Int D) {
+  if (flags & FORM_FIXED) return Int(rq.precision) + D + rq.scale + 1;
+  if (flags & FORM_EXP) return rq.scale > 0 ? Int(rq.precision) + 1 : Int(rq.precision) + rq.scale;
+  return rq.precision;
+}
+template <class Int> Int writers_shift(const int flags, const CvtRequest &rq) {
+  if (flags & FORM_FIXED) return rq.scale;
+  if (flags & FORM_EXP) return Int(1) - rq.scale;
+  return 0;
+}
+
+// Whether a rounding position keeps 17 significant digits: from 17 up under the default cap, exactly
+// 17 under the wider ones. These are decided exactly; fewer keep the truncating generation's digits.
+template <class Int> bool keeps_seventeen(Int p, Int B) { return p == 17 || (p > 17 && B == 16); }
+
+// The choice of writer and the layout of count digits at d, the first of exponent D (as the
+// writers count it).
+template <class Int> void lay_out(const char *d, Int count, Int D, const int flags, CvtRequest &rq, char *output) {
+  bool fixed = (flags & FORM_FIXED) ||
+               ((flags & FORM_GENERAL) && (((flags & DIGITS_ONLY) != 0) || (D >= -4 && D < rq.precision)));
+  if (fixed)
+    fixed_writer(d, count, D, rq, flags, output, rq);
+  else
+    exponent_writer(d, count, D, rq, flags, output, rq);
+}
+
+// The value's 17 correctly rounded digits at buf + 1, trailing zeros dropped, laid out.
 template <class Int>
-void finish(char *buf, Int n, Int D, const Int B, const int flags, CvtRequest &rq, char *output) {
+void finish_seventeen(const Digits17 &r, char *buf, const int flags, CvtRequest &rq, char *output) {
+  if (numlib::build::coprocessor && r.inexact) numlib::x87::raise_inexact();
+  uint32_t low;
+  const uint32_t high = wide::div_64by32(r.digits, 100000000u, low); // digits >> 32 is below 10^8
+  const uint32_t first = high / 100000000u;
+  buf[1] = char('0' + first);
+  emit8(buf + 2, high - first * 100000000u);
+  emit8(buf + 10, low);
+  Int count = 17;
+  while (count > 1 && buf[count] == '0') --count;
+  lay_out<Int>(buf + 1, count, Int(r.exponent) + writers_shift<Int>(flags, rq), flags, rq, output);
+}
+
+// Rounding and layout of the n generated digits at buf + 1 (buf[0] the guard), the first of
+// decimal exponent D, in counts of type Int; a position of 17 digits takes the exact ones of x.
+template <class Int>
+void finish(char *buf, Int n, Int D, const Int B, const int flags, CvtRequest &rq, char *output,
+            const LongDouble &x) {
   char *d = buf + 1;
   while (n > 0 && d[0] == '0') {
     ++d;
@@ -320,16 +365,12 @@ void finish(char *buf, Int n, Int D, const Int B, const int flags, CvtRequest &r
     --D;
   }
 
-  Int p;
-  if (flags & FORM_FIXED) {
-    D += rq.scale;
-    p = Int(rq.precision) + D + 1;
-  } else if (flags & FORM_EXP) {
-    p = rq.scale > 0 ? Int(rq.precision) + 1 : Int(rq.precision) + rq.scale;
-    D = D + 1 - rq.scale;
-  } else {
-    p = rq.precision;
+  Int p = position<Int>(flags, rq, D);
+  if (p >= 0 && n > 0 && keeps_seventeen(p, B) && (x.hi >> 31) != 0) {
+    finish_seventeen<Int>(seventeen_digits(x.exponent(), x.significand()), buf, flags, rq, output);
+    return;
   }
+  D += writers_shift<Int>(flags, rq);
 
   Int count = 0;
   if (p >= 0 && n > 0) {
@@ -360,13 +401,23 @@ void finish(char *buf, Int n, Int D, const Int B, const int flags, CvtRequest &r
     D = 0;
     rq.sign = 0;
   }
+  lay_out(d, count, D, flags, rq, output);
+}
 
-  bool fixed = (flags & FORM_FIXED) ||
-               ((flags & FORM_GENERAL) && (((flags & DIGITS_ONLY) != 0) || (D >= -4 && D < rq.precision)));
-  if (fixed)
-    fixed_writer(d, count, D, rq, flags, output, rq);
-  else
-    exponent_writer(d, count, D, rq, flags, output, rq);
+// Whether a normal x's request keeps 17 digits before any is generated; they are then x's exact
+// ones, in r. The fixed form's position needs the decimal exponent, which the binary one gives
+// within one below; the exact digits settle it where that is not enough.
+bool seventeen_first(const int flags, const CvtRequest &rq, const int64_t B, const LongDouble &x, Digits17 &r) {
+  if (x.exponent() == 0 || (x.hi >> 31) == 0) return false;
+  if (!(flags & FORM_FIXED)) {
+    if (!keeps_seventeen<int64_t>(position<int64_t>(flags, rq, 0), B)) return false;
+    r = seventeen_digits(x.exponent(), x.significand());
+    return true;
+  }
+  const int64_t low = position<int64_t>(flags, rq, floor_log10_pow2(x.exponent() - LongDouble::bias));
+  if (!keeps_seventeen<int64_t>(low, B) && !keeps_seventeen<int64_t>(low + 1, B)) return false;
+  r = seventeen_digits(x.exponent(), x.significand());
+  return keeps_seventeen<int64_t>(position<int64_t>(flags, rq, r.exponent), B);
 }
 
 // Whether the layout's counts fit 32 bits: with precision and scale within 2^24 every count
@@ -395,8 +446,10 @@ namespace numlib::decimal {
   const int flags = rq.flags & 0xFF;
   rq.sign = x.negative() ? -1 : 0;
   rq.point = rq.headLen = rq.headZeros = rq.tailLen = rq.tailZeros = 0;
+  const bool negative_zero = x.negative() && x.exponent() == 0 && x.significand() == 0;
   x.se = uint16_t(x.se & 0x7FFF);
   x.pad = 0;
+  const LongDouble value = x;
 
   if (x.exponent() == LongDouble::max_exponent) {
     const char *word = x.is_inf() ? "inf" : "nan";
@@ -405,12 +458,18 @@ namespace numlib::decimal {
     return;
   }
 
-  const int B = ((flags & MORE_DIGITS) ? 20 : 15) * ((flags & DOUBLE_DIGITS) ? 2 : 1);
+  const int B = (flags & (MORE_DIGITS | DOUBLE_DIGITS)) ? ((flags & MORE_DIGITS) ? 20 : 15) * ((flags & DOUBLE_DIGITS) ? 2 : 1)
+                                                       : 16;
   // The guard "0", the generated digits, the terminator.
   char buf[1 + kMaxDigits + 1];
   buf[0] = '0';
   int n = 0;
   int D = 0;
+  if (Digits17 r; seventeen_first(flags, rq, B, value, r)) {
+    if (narrow_counts(rq)) finish_seventeen<int32_t>(r, buf, flags, rq, output);
+    else finish_seventeen<int64_t>(r, buf, flags, rq, output);
+    return;
+  }
   if (x.exponent() != 0) {
     int b = x.exponent() - 16382;
     int k = b * 30103 / 100000 - 4;
@@ -474,8 +533,9 @@ namespace numlib::decimal {
     D = E + 7;
   }
 
-  if (narrow_counts(rq)) finish<int32_t>(buf, n, D, B, flags, rq, output);
-  else finish<int64_t>(buf, n, D, B, flags, rq, output);
+  if (narrow_counts(rq)) finish<int32_t>(buf, n, D, B, flags, rq, output, value);
+  else finish<int64_t>(buf, n, D, B, flags, rq, output, value);
+  if (negative_zero) rq.sign = -1; // a zero keeps its sign; a value rounded to zero does not
 }
 
 // A normal double widens to the extended value of the same sign with the significand shifted up
@@ -488,6 +548,8 @@ void convert_bits(uint64_t b, CvtRequest &rq, char *output) {
   if (field != 0 && field != 0x7FF) {
     convert(LongDouble::make((b >> 63) != 0, int(field) + (LongDouble::bias - 1023), (b << 11) | LongDouble::integer_bit),
             rq, output);
+  } else if ((b << 1) == 0) {
+    convert(LongDouble::make((b >> 63) != 0, 0, 0), rq, output); // the widening drops a zero's sign
   } else {
     double value;
     __builtin_memcpy(&value, &b, sizeof value);

@@ -1,12 +1,14 @@
 // Decimal text to number: the extended scanners __Strtold and __wStrtold, and strtod, wcstod,
-// atof and _wtof over them.
+// atof and _wtof beside them on the same scan.
 #include "numlib/config/build.hpp"
 #include "numlib/decimal/decimal.hpp"
+#include "numlib/decimal/nearest.hpp"
 #include "numlib/decimal/pow10.hpp"
 #include "numlib/extended/extended_real.hpp"
 #include "numlib/frame/bits.hpp"
 #include "numlib/frame/calls_arith.hpp"
 #include "numlib/frame/companion.hpp"
+#include "numlib/frame/x87.hpp"
 
 namespace numlib::decimal {
 namespace {
@@ -28,6 +30,9 @@ template <class Ch> struct Scanned {
   int count;
   int exponent;
   bool negative;
+  bool digit_seen;
+  uint64_t value;     // the stored digits as an integer, trailing zeros included
+  int value_exponent; // the decimal exponent of its last digit
 };
 
 // One pass over the text: white space (space and 9 to 13 only), a sign, the mantissa with at
@@ -48,17 +53,23 @@ template <class Ch> void scan(const Ch *text, Scanned<Ch> &s, Ch **end) {
   // yet, and the fraction digits. A run is counted (saturating) and stored once it has ended.
   bool digit_seen = false;
   int significant = 0, stored = 0, fraction = 0;
+  uint64_t value = 0;
   auto counted = [](int count, long run) { return run >= kCountCap - count ? kCountCap : count + int(run); };
   auto digits = [&](bool after_point) {
     // Local cursors: the captured ones would be reloaded and stored at every character.
     const Ch *const start = p;
     const Ch *q = p;
     int kept = stored;
-    for (Ch c; unsigned(c = *q) - unsigned('0') < 10u; ++q) { // is_digit, in one comparison
-      if (kept < kStoredDigits) s.digits[kept++] = c;
+    uint64_t v = value;
+    for (unsigned d; (d = unsigned(*q) - unsigned('0')) < 10u; ++q) { // is_digit, in one comparison
+      if (kept < kStoredDigits) {
+        s.digits[kept++] = Ch('0' + d);
+        v = v * 10 + d;
+      }
     }
     p = q;
     stored = kept;
+    value = v;
     const long run = q - start;
     if (run == 0) return;
     digit_seen = true;
@@ -107,6 +118,8 @@ template <class Ch> void scan(const Ch *text, Scanned<Ch> &s, Ch **end) {
 
   int n = exponent - fraction;
   if (significant > kStoredDigits) n += significant - kStoredDigits; // dropped, not rounded
+  s.value = value;
+  s.value_exponent = n;
   while (stored > 0 && s.digits[stored - 1] == Ch('0')) {
     --stored;
     ++n;
@@ -114,6 +127,7 @@ template <class Ch> void scan(const Ch *text, Scanned<Ch> &s, Ch **end) {
   s.digits[stored] = Ch(0);
   s.count = stored;
   s.exponent = n;
+  s.digit_seen = digit_seen;
 }
 
 // The exact integer of the digits scaled by 10^exponent, the sign, and the range status from
@@ -132,29 +146,45 @@ int finish(const char *digits, int count, int exponent, bool negative, LongDoubl
   return leading > 308 ? 3 : leading < -308 ? 2 : 1;
 }
 
-// The double of a scanned value, with the range decisions made on its extended exponent field:
-// from 2^1024 up the huge value; from 15309 (just above the double denormals) narrowing with a
-// range error for denormal, zero or infinite results; below, always a range error.
-double to_double(int status, const LongDouble &v) {
-  if (status == 0) return 0.0;
-  int e = v.exponent();
-  if (e >= 17407) {
-    __set_ERANGE();
-    if (!v.negative()) return _HugeValue;
+// The double of a scanned value: its stored digits (up to 19, so the text's cut to 19 digits)
+// times 10^exponent rounded to nearest with ties to even. A range error for a result that
+// overflows (+-_HugeValue from 2^1024 up, the rounded infinity below) and for a value below
+// 2^-1022, whatever it rounds to. A zero keeps the text's sign. numfpu_stack raises the
+// precision flag of an inexact result; beyond the range it takes the scanner's extended value
+// and its narrowing too, for the flags these raise.
+template <class Ch> double to_double(const Scanned<Ch> &s) {
+  const uint64_t sign = s.negative && s.digit_seen ? uint64_t(1) << 63 : 0;
+  double d;
+  if (s.count == 0) {
+    __builtin_memcpy(&d, &sign, sizeof d);
+    return d;
+  }
+  const NearestDouble r = nearest_double(s.value, s.value_exponent);
+  const bool overflow = r.bits == (uint64_t(0x7FF) << 52);
+  if (overflow && !r.huge) {
+    // Rounded up to the infinity: reported as the narrowing reports it (the companion's overflow
+    // hook, the coprocessor's flags), on a value that rounds there.
+    (void)narrowed_record(LongDouble::make(s.negative, LongDouble::bias + 1023, ~uint64_t(0)));
+  } else if constexpr (build::coprocessor) {
+    if (r.huge || r.tiny) {
+      char narrow[kStoredDigits + 1];
+      for (int i = 0; i <= s.count; ++i) narrow[i] = char(s.digits[i]);
+      numlib::ExtendedPrecision pc;
+      LongDouble v;
+      finish(narrow, s.count, s.exponent, false, &v);
+      if (v.exponent() < 17407) (void)narrowed_record(v);
+    } else if (r.inexact) {
+      x87::raise_inexact();
+    }
+  }
+  if (overflow || r.tiny) __set_ERANGE();
+  if (overflow && r.huge) {
+    if (!s.negative) return _HugeValue;
     if constexpr (build::calls) return (-CallDouble(_HugeValue)).v;
     else return -_HugeValue;
   }
-  double d = narrowed_record(v);
-  if (e >= 15309) {
-    if (status == 3) {
-      __set_ERANGE();
-    } else {
-      if (bits::exponent_field(d) == 0) __set_ERANGE();
-      if (bits::exponent_field(d) == 0x7FF) __set_ERANGE();
-    }
-  } else {
-    __set_ERANGE();
-  }
+  const uint64_t bits = r.bits | sign;
+  __builtin_memcpy(&d, &bits, sizeof d);
   return d;
 }
 
@@ -184,15 +214,15 @@ int __wStrtold(const wchar_t *text, LongDouble *result, wchar_t **end) {
 }
 
 double strtod(const char *text, char **end) {
-  LongDouble v;
-  int status = __Strtold(text, &v, end);
-  return to_double(status, v);
+  Scanned<char> s;
+  scan(text, s, end);
+  return to_double(s);
 }
 
 double wcstod(const wchar_t *text, wchar_t **end) {
-  LongDouble v;
-  int status = __wStrtold(text, &v, end);
-  return to_double(status, v);
+  Scanned<wchar_t> s;
+  scan(text, s, end);
+  return to_double(s);
 }
 
 double atof(const char *text) { return strtod(text, nullptr); }
@@ -200,3 +230,6 @@ double atof(const char *text) { return strtod(text, nullptr); }
 double _wtof(const wchar_t *text) { return wcstod(text, nullptr); }
 
 } // extern "C"
+
+// The forwarders the export table generates to these routines.
+#include "numlib/decimal/strtod_entries.inc"

@@ -1,5 +1,6 @@
 // hypot and cabs: infinite and NaN components first, then the flavour's finite length
-// (calls/hypot.cpp, fpu/hypot.cpp); difftime: t1 - t0 in double.
+// (calls/hypot.cpp, fpu/hypot.cpp); cabs's entry on i686 in i686/hypot.S. difftime: t1 - t0
+// in double.
 #include "numlib/elementary/hypot.hpp"
 
 #include "numlib/config/build.hpp"
@@ -46,10 +47,3 @@ double difftime(unsigned t1, unsigned t0) {
 
 } // extern "C"
 
-#if defined(__i386__)
-// cabs's argument slot is hypot's two: the entry jumps to the parts' form. In C++ GCC would copy
-// z in 4-byte halves to an aligned home and then load each part whole, a store-forwarding stall
-// (45 against 14 ns under Wine).
-__asm__(".text\n.globl " NUMLIB_SYM(cabs) "\n"
-        NUMLIB_SYM(cabs) ":\n\tjmp " NUMLIB_SYM(numlib_cabs_parts) "\n");
-#endif

@@ -311,8 +311,8 @@ LD denormalized(bool negative, int P, uint64_t s) {
 // Unordered for a NaN (bits 0-62 of the significand not all clear at exponent 32767) or an
 // unsupported encoding; zeros of opposite signs are equal; otherwise the fields decide, the
 // sign turning the order of the magnitudes around.
-// Inline in its entries on i686 (5.2 to 2.8 ns for __FLDC under Wine); on x86-64 the one
-// out-of-line copy measures faster (2.3 against 5.2 ns), so it stays there.
+// Inline in its entries on i686; on x86-64 the one out-of-line copy measures faster, so it stays
+// there.
 #if defined(__i386__)
 [[gnu::always_inline]] inline
 #endif
@@ -344,32 +344,20 @@ extern "C" {
 
 using namespace numlib::extended;
 
-void numlib_FLDA_portable(const LongDouble *a, const LongDouble *b, LongDouble *result) {
+// On i686 the entries are the assembly of i686/arithmetic.S, which hands these bodies what it
+// does not take.
+void NUMLIB_PORTABLE(__FLDA)(const LongDouble *a, const LongDouble *b, LongDouble *result) {
   put(result, add_core(working(a), working(b), false));
 }
-void numlib_FLDS_portable(const LongDouble *a, const LongDouble *b, LongDouble *result) {
+void NUMLIB_PORTABLE(__FLDS)(const LongDouble *a, const LongDouble *b, LongDouble *result) {
   put(result, add_core(working(a), working(b), true));
 }
-void numlib_FLDM_portable(const LongDouble *a, const LongDouble *b, LongDouble *result) {
+void NUMLIB_PORTABLE(__FLDM)(const LongDouble *a, const LongDouble *b, LongDouble *result) {
   put(result, multiply_core(working(a), working(b)));
 }
-void numlib_FLDD_portable(const LongDouble *a, const LongDouble *b, LongDouble *result) {
+void NUMLIB_PORTABLE(__FLDD)(const LongDouble *a, const LongDouble *b, LongDouble *result) {
   put(result, divide_core(working(a), working(b)));
 }
-#if !defined(__i386__)
-void __FLDA(const LongDouble *a, const LongDouble *b, LongDouble *result) {
-  put(result, add_core(working(a), working(b), false));
-}
-void __FLDS(const LongDouble *a, const LongDouble *b, LongDouble *result) {
-  put(result, add_core(working(a), working(b), true));
-}
-void __FLDM(const LongDouble *a, const LongDouble *b, LongDouble *result) {
-  put(result, multiply_core(working(a), working(b)));
-}
-void __FLDD(const LongDouble *a, const LongDouble *b, LongDouble *result) {
-  put(result, divide_core(working(a), working(b)));
-}
-#endif
 void __FLDAC(const LongDouble *a, LongDouble b, LongDouble *result) {
   put(result, add_core(working(a), working(b), false));
 }

@@ -66,15 +66,17 @@
 #include "numlib/config/build.hpp"
 #include "numlib/extended/long_double.hpp"
 
+#if defined(__i386__)
 extern "C" {
 // The portable bodies of __FLDA, __FLDS, __FLDM and __FLDD. On i686 the entries are assembly for
-// normal operands with normal results (arithmetic_i686.cpp) and jump here for everything else;
-// elsewhere they are these bodies. Not exported; the side-by-side test calls them.
-void numlib_FLDA_portable(const LongDouble *a, const LongDouble *b, LongDouble *result);
-void numlib_FLDS_portable(const LongDouble *a, const LongDouble *b, LongDouble *result);
-void numlib_FLDM_portable(const LongDouble *a, const LongDouble *b, LongDouble *result);
-void numlib_FLDD_portable(const LongDouble *a, const LongDouble *b, LongDouble *result);
+// normal operands with normal results (i686/arithmetic.S) and jump here for everything else;
+// elsewhere these bodies are the entries. Not exported; the side-by-side test calls them.
+void NUMLIB_PORTABLE(__FLDA)(const LongDouble *a, const LongDouble *b, LongDouble *result);
+void NUMLIB_PORTABLE(__FLDS)(const LongDouble *a, const LongDouble *b, LongDouble *result);
+void NUMLIB_PORTABLE(__FLDM)(const LongDouble *a, const LongDouble *b, LongDouble *result);
+void NUMLIB_PORTABLE(__FLDD)(const LongDouble *a, const LongDouble *b, LongDouble *result);
 } // extern "C"
+#endif
 
 namespace numlib::extended {
 

@@ -14,7 +14,7 @@
 
 namespace numlib {
 
-#if defined(NUMLIB_CALLS_BUILD)
+#if defined(NUMLIB_FLAVOUR_CALLS)
 
 struct CallExtended {
   LongDouble v;

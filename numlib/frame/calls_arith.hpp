@@ -87,4 +87,25 @@ inline double quiet_nan(double x) { return (CallDouble(x) + CallDouble(x)).v; }
 inline double widen(float x) { return __FSFD(x); }
 inline float narrow(double x) { return __FDFS(x); }
 
+// Doubles handed to the companion unsplit. On i686 the companion loads each double argument
+// with one 8-byte load, which waits for the argument slot's stores to reach the cache when the
+// slot was written in two 4-byte halves, as GCC writes a double constant that is no float (two
+// immediates) and a double built from its fields. These give such a value from the x87
+// instead, written by one 8-byte store; elsewhere they are the plain value.
+
+// A double constant, loaded onto the x87 first. Exact: a finite double loads and stores unchanged.
+[[gnu::always_inline]] inline double unsplit(double c) {
+#if defined(__i386__)
+  __asm__("" : "+t"(c));
+#endif
+  return c;
+}
+
+// |x| for a value known not to be a NaN: the x87's fabs, where clearing the bit in integer
+// registers would hand the next call two halves.
+[[gnu::always_inline]] inline double unsplit_abs(double x) { return __builtin_fabs(x); }
+
+// The double of an int, exact for any int, without a flag: on i686 the x87's fildl.
+[[gnu::always_inline]] inline double unsplit_from_int(int n) { return static_cast<double>(n); }
+
 } // namespace numlib

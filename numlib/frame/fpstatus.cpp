@@ -19,3 +19,6 @@ unsigned _clear87(void) {
 int _finite(double x) { return numlib::bits::is_finite(x) ? 1 : 0; }
 
 } // extern "C"
+
+// The forwarders the export table generates to these routines.
+#include "numlib/frame/fpstatus_entries.inc"

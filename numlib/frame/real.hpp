@@ -22,7 +22,7 @@
 
 namespace numlib {
 
-#if defined(NUMLIB_CALLS_BUILD)
+#if defined(NUMLIB_FLAVOUR_CALLS)
 
 template <class P> struct Working;
 template <> struct Working<float> {

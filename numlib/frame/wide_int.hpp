@@ -52,4 +52,25 @@ inline uint64_t div_64by32_wide(uint64_t n, uint32_t d, uint32_t &remainder) {
 #endif
 }
 
+// The 128-bit product a * b: the high word returned, the low one through `low`; four 32 x 32-bit
+// products where the compiler has no 128-bit type (i686), also at compile time.
+constexpr uint64_t mul_64x64(uint64_t a, uint64_t b, uint64_t &low) {
+#if defined(__SIZEOF_INT128__)
+  const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+  low = uint64_t(p);
+  return uint64_t(p >> 64);
+#else
+  const uint32_t a0 = uint32_t(a), a1 = uint32_t(a >> 32), b0 = uint32_t(b), b1 = uint32_t(b >> 32);
+  uint64_t p00, p01, p10, p11;
+  if (__builtin_is_constant_evaluated()) {
+    p00 = uint64_t(a0) * b0, p01 = uint64_t(a0) * b1, p10 = uint64_t(a1) * b0, p11 = uint64_t(a1) * b1;
+  } else {
+    p00 = mul_32x32(a0, b0), p01 = mul_32x32(a0, b1), p10 = mul_32x32(a1, b0), p11 = mul_32x32(a1, b1);
+  }
+  const uint64_t mid = (p00 >> 32) + uint32_t(p01) + uint32_t(p10);
+  low = (mid << 32) | uint32_t(p00);
+  return p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
+#endif
+}
+
 } // namespace numlib::wide

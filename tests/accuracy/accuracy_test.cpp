@@ -3,8 +3,10 @@
 // 256 bits. A row fails when its maximum exceeds its bound. The measured table is printed as
 // Markdown for docs/accuracy.md.
 //
-// To add a function: one line in kFunctions (export base name, how to call it, the MPFR oracle)
-// and its rows in kRows. A bound above 4 ulp carries a one-line reason from the algorithm.
+// The entries are the C entries the rows name, called with their signature in the export table
+// and measured against their function in the one oracle map (tests/support/oracle.hpp). To add a
+// function: its rows in kRows; a bound above 4 ulp carries a one-line reason from the algorithm.
+// A C entry of real arguments with neither rows nor a place in kMeasuredElsewhere fails the test.
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
@@ -20,62 +22,35 @@
 
 #include "tests/accuracy/sampling.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/oracle.hpp"
 #include "tests/support/reports.hpp"
 
 namespace {
 
 // ---- The functions: how the test calls each C entry and what MPFR says it should give. ----
 
-// A call of the entry at address fn with arguments x (and y); an oracle sets r to the exact value.
+// A call of the entry at address fn with arguments x (and y).
 using Call = double (*)(void *fn, double x, double y);
-using Oracle = void (*)(mpfr_t r, double x, double y);
-
-template <int (*F)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t)> void oracle1(mpfr_t r, double x, double) {
-  mpfr_t a;
-  mpfr_init2(a, 64);
-  mpfr_set_d(a, x, MPFR_RNDN);
-  F(r, a, MPFR_RNDN);
-  mpfr_clear(a);
-}
-template <int (*F)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t)> void oracle2(mpfr_t r, double x, double y) {
-  mpfr_t a, b;
-  mpfr_inits2(64, a, b, static_cast<mpfr_ptr>(nullptr));
-  mpfr_set_d(a, x, MPFR_RNDN);
-  mpfr_set_d(b, y, MPFR_RNDN);
-  F(r, a, b, MPFR_RNDN);
-  mpfr_clears(a, b, static_cast<mpfr_ptr>(nullptr));
-}
 double call1(void *fn, double x, double) { return reinterpret_cast<double (*)(double)>(fn)(x); }
 double call2(void *fn, double x, double y) { return reinterpret_cast<double (*)(double, double)>(fn)(x, y); }
 
 struct Function {
-  const char *name; // export base name of the C entry
-  Call call;
-  Oracle oracle;
+  Call call = nullptr;
+  const oracle::Function *exact = nullptr;
 };
 
-const Function kFunctions[] = {
-    {"sqrt", call1, oracle1<mpfr_sqrt>},
-    {"hypot", call2, oracle2<mpfr_hypot>},
-    {"exp", call1, oracle1<mpfr_exp>},
-    {"log", call1, oracle1<mpfr_log>},
-    {"log10", call1, oracle1<mpfr_log10>},
-    {"log2", call1, oracle1<mpfr_log2>},
-    {"pow", call2, oracle2<mpfr_pow>},
-    {"sinh", call1, oracle1<mpfr_sinh>},
-    {"cosh", call1, oracle1<mpfr_cosh>},
-    {"tanh", call1, oracle1<mpfr_tanh>},
-    {"asinh", call1, oracle1<mpfr_asinh>},
-    {"acosh", call1, oracle1<mpfr_acosh>},
-    {"atanh", call1, oracle1<mpfr_atanh>},
-    {"sin", call1, oracle1<mpfr_sin>},
-    {"cos", call1, oracle1<mpfr_cos>},
-    {"tan", call1, oracle1<mpfr_tan>},
-    {"atan", call1, oracle1<mpfr_atan>},
-    {"asin", call1, oracle1<mpfr_asin>},
-    {"acos", call1, oracle1<mpfr_acos>},
-    {"atan2", call2, oracle2<mpfr_atan2>}, // x is the first argument, y
-};
+// A C entry by its base name: its call from its signature in the build's export table, its
+// function from the oracle map; empty (and why) when either is missing.
+Function function_of(const char *name, std::string *why) {
+  std::string sig = th::signature(name);
+  Function f;
+  f.call = sig == "double(double)" ? call1 : sig == "double(double, double)" ? call2 : nullptr;
+  f.exact = oracle::of_export(name);
+  if (sig.empty()) *why = std::string(name) + " is not exported by " + th::build_name();
+  else if (!f.call) *why = std::string(name) + ": no call for the signature " + sig + " (tests/accuracy/accuracy_test.cpp)";
+  else if (!f.exact) *why = std::string(name) + ": no function in tests/support/oracle.hpp";
+  return f;
+}
 
 // ---- The bounds table. ----
 
@@ -83,7 +58,7 @@ using acc::Interval;
 constexpr Interval kUnused{0.0, 0.0};
 
 struct Row {
-  const char *function; // a name of kFunctions
+  const char *function; // the C entry's base name
   const char *builds;   // "calls" (numcall_stack and numcall_reg) or "fpu" (numfpu_stack)
   const char *path;     // "coprocessor" or "software" (calls builds); "coprocessor" in numfpu_stack
   const char *range;    // small, moderate, near thresholds, large, ...
@@ -380,12 +355,6 @@ bool row_applies(const Row &r) {
   return std::string(r.builds) == (th::fpu_build() ? "fpu" : "calls");
 }
 
-const Function *function_of(const Row &r) {
-  for (const Function &f : kFunctions)
-    if (std::strcmp(f.name, r.function) == 0) return &f;
-  return nullptr;
-}
-
 struct Measured {
   const Row *row;
   double max_ulp, worst_x, worst_y;
@@ -407,7 +376,7 @@ Measured measure(const Row &row, const Function &f, void *entry, uint64_t seed) 
     double x = i == 0 ? row.x.lo : i == 1 ? row.x.hi : draw(rng, row.x);
     double y = i == 0 ? row.y.lo : i == 1 ? row.y.hi : draw(rng, row.y);
     double got = f.call(entry, x, y);
-    f.oracle(exact, x, y);
+    oracle::value(*f.exact, exact, x, y);
     double e = ulp_error(got, exact);
     if (!(e <= m.max_ulp)) { // NaN-safe: an unmeasurable result is the worst
       m.max_ulp = std::isnan(e) ? INFINITY : e;
@@ -426,19 +395,17 @@ TEST(Accuracy, EveryFunctionStaysWithinItsRecordedBound) {
   for (const Row &row : kRows) {
     ++seed; // every row its own seeded sample, the same in every run
     if (!row_applies(row)) continue;
-    const Function *f = function_of(row);
-    if (!f) {
-      ADD_FAILURE() << row.function << " is not in kFunctions";
+    std::string why;
+    Function f = function_of(row.function, &why);
+    if (!why.empty()) {
+      ADD_FAILURE() << why;
       continue;
     }
     EXPECT_TRUE(row.bound <= 4.0 || std::strlen(row.reason) > 0)
         << row.function << " " << row.range << ": a bound above 4 ulp needs its reason";
     void *entry = th::find(row.function);
-    if (!entry) {
-      ADD_FAILURE() << row.function << " is not exported by " << th::build_name();
-      continue;
-    }
-    Measured m = measure(row, *f, entry, seed);
+    ASSERT_NE(entry, nullptr) << row.function;
+    Measured m = measure(row, f, entry, seed);
     table.push_back(m);
     EXPECT_LE(m.max_ulp, row.bound) << row.function << " " << row.path << " " << row.range << ": worst at x = "
                                     << m.worst_x << ", y = " << m.worst_y;
@@ -449,6 +416,28 @@ TEST(Accuracy, EveryFunctionStaysWithinItsRecordedBound) {
     std::printf("| %s | %s | %s | %s | %.3f | %.1f | %s |\n", m.row->function, th::build_name().c_str(), m.row->path,
                 m.row->range, m.max_ulp, m.row->bound, mpfr_get_version());
   std::printf("(%d samples a row)\n", samples());
+}
+
+// The C entries of real arguments measured by another test rather than by rows here.
+const char *const kMeasuredElsewhere[][2] = {
+    {"j0", "tests/accuracy/bessel_complex_accuracy.cpp"}, {"j1", "tests/accuracy/bessel_complex_accuracy.cpp"},
+    {"y0", "tests/accuracy/bessel_complex_accuracy.cpp"}, {"y1", "tests/accuracy/bessel_complex_accuracy.cpp"},
+    {"ceil", "exact: tests/rounding_test.cpp"},           {"floor", "exact: tests/rounding_test.cpp"},
+    {"fabs", "exact: tests/rounding_test.cpp"},           {"fmod", "exact: tests/rounding_test.cpp"},
+};
+
+// Every C entry of the build's table that takes and returns doubles is measured: by rows here or
+// by the test kMeasuredElsewhere names.
+TEST(Accuracy, EveryCEntryOfRealArgumentsIsMeasured) {
+  for (const th::ExportRow &e : th::export_rows()) {
+    std::string sig = e.signature;
+    if (!(e.base[0] >= 'a' && e.base[0] <= 'z') || (sig != "double(double)" && sig != "double(double, double)"))
+      continue;
+    bool measured = false;
+    for (const Row &r : kRows) measured |= row_applies(r) && std::strcmp(r.function, e.base) == 0;
+    for (const auto &m : kMeasuredElsewhere) measured |= std::strcmp(m[0], e.base) == 0;
+    EXPECT_TRUE(measured) << e.base << " has no rows in kRows of tests/accuracy/accuracy_test.cpp";
+  }
 }
 
 // The probe values of the faults mended near the zeros and near 1, each within the mended
@@ -467,14 +456,13 @@ TEST(Accuracy, MendedProbesMeetTheirBounds) {
   for (bool coprocessor : th::fpu_build() ? std::vector<bool>{true} : std::vector<bool>{true, false}) {
     th::Paths paths(coprocessor);
     for (const Probe &p : probes) {
-      const Function *f = nullptr;
-      for (const Function &g : kFunctions)
-        if (std::strcmp(g.name, p.function) == 0) f = &g;
-      ASSERT_NE(f, nullptr);
+      std::string why;
+      Function f = function_of(p.function, &why);
+      ASSERT_TRUE(why.empty()) << why;
       void *entry = th::find(p.function);
       ASSERT_NE(entry, nullptr);
-      double got = f->call(entry, p.x, 0.0);
-      f->oracle(exact, p.x, 0.0);
+      double got = f.call(entry, p.x, 0.0);
+      oracle::value(*f.exact, exact, p.x, 0.0);
       EXPECT_LE(ulp_error(got, exact), bound) << p.function << "(" << p.x << ") = " << got << " on the "
                                                << (coprocessor ? "coprocessor" : "software") << " path";
     }

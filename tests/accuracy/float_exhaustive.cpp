@@ -15,7 +15,7 @@
 //
 // Two tests:
 // - FloatEntries.SeededSampleIsWithinTheRecordedBounds (ctest): a seeded sample of patterns,
-//   specials included, against the bounds of kEntries;
+//   specials included, against the bounds of kEntries (an entry it lacks: correctly rounded);
 // - FloatEntries.DISABLED_Exhaustive (scripts/float-exhaustive runs it on every core):
 //   NUMLIB_FLOAT_SLICE=i/n takes the i-th of n contiguous parts of the 2^32 patterns,
 //   NUMLIB_FLOAT_STRIDE=s every s-th pattern of it (1: all), NUMLIB_FLOAT_ONLY a comma list of
@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "tests/support/harness.hpp"
+#include "tests/support/oracle.hpp"
 
 namespace {
 
@@ -46,73 +47,89 @@ enum class Form { unary, in_place, first_swept, second_swept, int_power };
 struct Entry {
   const char *name;
   Form form;
-  double (*host)(double, double); // the host's double function
-  int (*mp)(mpfr_t r, mpfr_t x, mpfr_t y, long n);
   std::vector<float> fixed;       // the other argument (two-argument forms)
   std::vector<int> orders;        // the integer exponents (int_power)
   double calls_bound, fpu_bound;  // the sample's largest error allowed, in float ulps
   bool reduced = false;           // a trigonometric argument: beyond kReductionLimit it is the
                                   // reduction class, tallied apart
+  const oracle::Function *f = nullptr; // the function (tests/support/oracle.hpp): its host double
+                                       // function and its exact value
 };
 
-// Beyond this |x| the reduction of a trigonometric argument by a rounded pi (53 bits on the
-// software path, 66 in the coprocessor's instructions, which leave arguments from 2^63 on to the
-// library's own reduction) decides the error: those patterns are tallied as their own class.
+// Beyond this |x| the patterns are tallied apart: there the reduction of a trigonometric argument
+// by a rounded pi (53 bits on the software path, 66 in the coprocessor's instructions, which leave
+// arguments from 2^63 on to the library's own reduction) decides every result. The software
+// path's 53-bit pi shows long before, near the zeros (misrounded from |x| = pi for tan and 15.7
+// for sin, over an ulp from 252.9): the main tally counts those.
 constexpr float kReductionLimit = 65536.0f;
-
-template <double (*F)(double)> double host1(double x, double) { return F(x); }
-template <double (*F)(double, double)> double host2(double x, double y) { return F(x, y); }
-double host_cot(double x, double) { return 1.0 / std::tan(x); }
-double host_powi(double x, double n) { return std::pow(x, n); }
-
-template <int (*F)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t)> int mp1(mpfr_t r, mpfr_t x, mpfr_t, long) {
-  return F(r, x, MPFR_RNDN);
-}
-template <int (*F)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t)> int mp2(mpfr_t r, mpfr_t x, mpfr_t y, long) {
-  return F(r, x, y, MPFR_RNDN);
-}
-int mp_ceil(mpfr_t r, mpfr_t x, mpfr_t, long) { return mpfr_ceil(r, x); }
-int mp_powi(mpfr_t r, mpfr_t x, mpfr_t, long n) { return mpfr_pow_si(r, x, n, MPFR_RNDN); }
 
 // Bounds from the seeded sample as measured: 0.5 where every result of the strided and exhaustive
 // runs is correctly rounded, 0.501 where the calls builds' narrowing of the double result rounds
 // twice (exp, log); the software sine, cosine and tangent from the sample's own largest
 // error (docs/accuracy.md gives the exhaustive figures, up to 215 ulp near the zeros of the cosine).
-const std::vector<Entry> &entries() {
-  static const std::vector<Entry> e = {
-      {"IF@SQRT", Form::unary, host1<std::sqrt>, mp1<mpfr_sqrt>, {}, {}, 0.5, 0.5},
-      {"IF@EXP", Form::unary, host1<std::exp>, mp1<mpfr_exp>, {}, {}, 0.501, 0.5},
-      {"IF@LOG", Form::unary, host1<std::log>, mp1<mpfr_log>, {}, {}, 0.501, 0.5},
-      {"IF@LOG10", Form::unary, host1<std::log10>, mp1<mpfr_log10>, {}, {}, 0.5, 0.5},
-      {"IF@LOG2", Form::unary, host1<std::log2>, mp1<mpfr_log2>, {}, {}, 0.5, 0.5},
-      {"IF@SIN", Form::unary, host1<std::sin>, mp1<mpfr_sin>, {}, {}, 0.51, 0.5, true},
-      {"IF@COS", Form::unary, host1<std::cos>, mp1<mpfr_cos>, {}, {}, 0.6, 0.5, true},
-      {"IF@TAN", Form::unary, host1<std::tan>, mp1<mpfr_tan>, {}, {}, 0.6, 0.5, true},
-      {"IF@COTAN", Form::unary, host_cot, mp1<mpfr_cot>, {}, {}, 0.5, 0.5, true},
-      {"IF@ATAN", Form::unary, host1<std::atan>, mp1<mpfr_atan>, {}, {}, 0.5, 0.5},
-      {"IF@ASIN", Form::unary, host1<std::asin>, mp1<mpfr_asin>, {}, {}, 0.5, 0.5},
-      {"IF@ACOS", Form::unary, host1<std::acos>, mp1<mpfr_acos>, {}, {}, 0.5, 0.5},
-      {"IF@SINH", Form::unary, host1<std::sinh>, mp1<mpfr_sinh>, {}, {}, 0.5, 0.5},
-      {"IF@COSH", Form::unary, host1<std::cosh>, mp1<mpfr_cosh>, {}, {}, 0.5, 0.5},
-      {"IF@TANH", Form::unary, host1<std::tanh>, mp1<mpfr_tanh>, {}, {}, 0.5, 0.5},
-      {"IF@ACOSH", Form::unary, host1<std::acosh>, mp1<mpfr_acosh>, {}, {}, 0.5, 0.5},
-      {"IF@ASINH", Form::unary, host1<std::asinh>, mp1<mpfr_asinh>, {}, {}, 0.5, 0.5},
-      {"IF@ATANH", Form::unary, host1<std::atanh>, mp1<mpfr_atanh>, {}, {}, 0.5, 0.5},
-      {"IF@FABS", Form::unary, host1<std::fabs>, mp1<mpfr_abs>, {}, {}, 0.0, 0.0},
-      {"IF@ABS", Form::unary, host1<std::fabs>, mp1<mpfr_abs>, {}, {}, 0.0, 0.0},
-      {"_GR_log", Form::in_place, host1<std::log>, mp1<mpfr_log>, {}, {}, 0.501, 0.5},
-      {"_GR_log10", Form::in_place, host1<std::log10>, mp1<mpfr_log10>, {}, {}, 0.5, 0.5},
-      {"_GR_ceil", Form::in_place, host1<std::ceil>, mp_ceil, {}, {}, 0.0, 0.0},
-      {"_GR_sqrt", Form::in_place, host1<std::sqrt>, mp1<mpfr_sqrt>, {}, {}, 0.5, 0.5},
-      {"_GR_cos", Form::in_place, host1<std::cos>, mp1<mpfr_cos>, {}, {}, 0.6, 0.5, true},
-      {"_GR_sin", Form::in_place, host1<std::sin>, mp1<mpfr_sin>, {}, {}, 0.51, 0.5, true},
-      {"IF@POW", Form::first_swept, host2<std::pow>, mp2<mpfr_pow>, {0.5f, 3.0f, -1.5f}, {}, 0.5, 0.5},
-      {"IF@ATAN2", Form::first_swept, host2<std::atan2>, mp2<mpfr_atan2>, {1.0f, -3.0f}, {}, 0.5, 0.5},
-      {"IF@ATAN2", Form::second_swept, host2<std::atan2>, mp2<mpfr_atan2>, {1.0f}, {}, 0.5, 0.5},
-      {"IF@FMOD", Form::first_swept, host2<std::fmod>, mp2<mpfr_fmod>, {3.0f, 0.1f}, {}, 0.0, 0.0},
-      {"IF@POWI", Form::int_power, host_powi, mp_powi, {}, {3, -2}, 0.5, 0.5},
-  };
-  return e;
+const std::vector<Entry> kEntries = {
+      {"IF@SQRT", Form::unary, {}, {}, 0.5, 0.5},
+      {"IF@EXP", Form::unary, {}, {}, 0.501, 0.5},
+      {"IF@LOG", Form::unary, {}, {}, 0.501, 0.5},
+      {"IF@LOG10", Form::unary, {}, {}, 0.5, 0.5},
+      {"IF@LOG2", Form::unary, {}, {}, 0.5, 0.5},
+      {"IF@SIN", Form::unary, {}, {}, 0.51, 0.5, true},
+      {"IF@COS", Form::unary, {}, {}, 0.6, 0.5, true},
+      {"IF@TAN", Form::unary, {}, {}, 0.6, 0.5, true},
+      {"IF@COTAN", Form::unary, {}, {}, 0.5, 0.5, true},
+      {"IF@ATAN", Form::unary, {}, {}, 0.5, 0.5},
+      {"IF@ASIN", Form::unary, {}, {}, 0.5, 0.5},
+      {"IF@ACOS", Form::unary, {}, {}, 0.5, 0.5},
+      {"IF@SINH", Form::unary, {}, {}, 0.5, 0.5},
+      {"IF@COSH", Form::unary, {}, {}, 0.5, 0.5},
+      {"IF@TANH", Form::unary, {}, {}, 0.5, 0.5},
+      {"IF@ACOSH", Form::unary, {}, {}, 0.5, 0.5},
+      {"IF@ASINH", Form::unary, {}, {}, 0.5, 0.5},
+      {"IF@ATANH", Form::unary, {}, {}, 0.5, 0.5},
+      {"IF@FABS", Form::unary, {}, {}, 0.0, 0.0},
+      {"IF@ABS", Form::unary, {}, {}, 0.0, 0.0},
+      {"_GR_log", Form::in_place, {}, {}, 0.501, 0.5},
+      {"_GR_log10", Form::in_place, {}, {}, 0.5, 0.5},
+      {"_GR_ceil", Form::in_place, {}, {}, 0.0, 0.0},
+      {"_GR_sqrt", Form::in_place, {}, {}, 0.5, 0.5},
+      {"_GR_cos", Form::in_place, {}, {}, 0.6, 0.5, true},
+      {"_GR_sin", Form::in_place, {}, {}, 0.51, 0.5, true},
+      {"IF@POW", Form::first_swept, {0.5f, 3.0f, -1.5f}, {}, 0.5, 0.5},
+      {"IF@ATAN2", Form::first_swept, {1.0f, -3.0f}, {}, 0.5, 0.5},
+      {"IF@ATAN2", Form::second_swept, {1.0f}, {}, 0.5, 0.5},
+      {"IF@FMOD", Form::first_swept, {3.0f, 0.1f}, {}, 0.0, 0.0},
+      {"IF@POWI", Form::int_power, {}, {3, -2}, 0.5, 0.5},
+};
+
+// The build's single-precision entries: the float routines of the calls builds, the single names
+// of numfpu_stack's intrinsic pairs (IF@X beside IF@DX, the extended routine), the in-place entries.
+bool single_entry(const th::ExportRow &e) {
+  std::string sig = e.signature, base = e.base;
+  if (sig == "void(float *)") return true;
+  if (!th::fpu_build()) return sig.rfind("float(float", 0) == 0;
+  return base.rfind("IF@", 0) == 0 && sig.rfind("long double(long double", 0) == 0 &&
+         !th::signature(("IF@D" + base.substr(3)).c_str()).empty();
+}
+
+// kEntries, then every other single entry of the build's table with the default points and
+// bounds (correctly rounded), each with its function.
+std::vector<Entry> entries() {
+  std::vector<Entry> v = kEntries;
+  for (const th::ExportRow &e : th::export_rows()) {
+    if (!single_entry(e)) continue;
+    bool listed = false;
+    for (const Entry &k : kEntries) listed |= std::strcmp(k.name, e.base) == 0;
+    if (listed) continue;
+    std::string sig = e.signature;
+    Form form = sig == "void(float *)"                       ? Form::in_place
+                : sig.find(", int)") != std::string::npos    ? Form::int_power
+                : sig.find(", ") != std::string::npos        ? Form::first_swept
+                                                             : Form::unary;
+    v.push_back({e.base, form, form == Form::first_swept ? std::vector<float>{1.0f} : std::vector<float>{},
+                 form == Form::int_power ? std::vector<int>{3, -2} : std::vector<int>{}, 0.5, 0.5});
+  }
+  for (Entry &e : v) e.f = oracle::of_export(e.name);
+  return v;
 }
 
 // ---- Calling an entry. ----
@@ -192,7 +209,7 @@ struct Mp {
 void judge(const Entry &e, float x, float y, int n, float got, Tally &t, Mp &mp, uint32_t pattern) {
   ++t.patterns;
   double hy = e.form == Form::int_power ? double(n) : double(y);
-  double d = e.form == Form::second_swept ? e.host(y, x) : e.host(x, hy);
+  double d = e.form == Form::second_swept ? e.f->host(y, x) : e.f->host(x, hy);
   float ref = float(d);
   bool same = std::isnan(ref) ? std::isnan(got) : bits_of(ref) == bits_of(got);
   if (same && !near_midpoint(d)) return;
@@ -203,7 +220,7 @@ void judge(const Entry &e, float x, float y, int n, float got, Tally &t, Mp &mp,
     mpfr_set_flt(mp.x, x, MPFR_RNDN);
     mpfr_set_flt(mp.y, y, MPFR_RNDN);
   }
-  e.mp(mp.r, mp.x, mp.y, n);
+  e.f->exact(mp.r, mp.x, mp.y, n);
   float cr = mpfr_get_flt(mp.r, MPFR_RNDN);
   if (mpfr_nan_p(mp.r)) {
     if (std::isnan(got)) return;
@@ -305,10 +322,15 @@ template <class Body> void for_each_entry(Body body) {
   ASSERT_NE(set, nullptr);
   set(&keep_default);
   th::X87ControlWord cw(0x037F); // the caller's word: 64-bit precision, to nearest
-  for (const Entry &e : entries()) {
+  const std::vector<Entry> all = entries();
+  for (const Entry &e : all) {
     if (!only(e.name)) continue;
     void *fn = th::find(e.name);
     if (!fn) continue;
+    if (!e.f) {
+      ADD_FAILURE() << e.name << ": no function in tests/support/oracle.hpp";
+      continue;
+    }
     Bound b{&e, fn, th::fpu_build()};
     for (bool coprocessor : th::calls_build() ? std::vector<bool>{true, false} : std::vector<bool>{true}) {
       th::Paths paths(coprocessor);

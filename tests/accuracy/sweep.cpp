@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "tests/support/harness.hpp"
+#include "tests/support/oracle.hpp"
 
 namespace {
 
@@ -56,8 +57,7 @@ struct Probe {
   std::vector<double> anchors;
   double other = 0; // the fixed argument of a two-argument function
   int order = 0;    // jn, yn
-  int (*mpfr1)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t) = nullptr;
-  int (*mpfr2)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t) = nullptr;
+  const oracle::Function *f = nullptr; // the entry's function (tests/support/oracle.hpp)
   double first_zero = 0; // where the Bessel envelope takes over
   bool plotted = true;    // written to the CSV of the plots
 };
@@ -82,12 +82,12 @@ double call_modf_int(const Probe &, void *fn, double x) {
   return ip;
 }
 
-int oracle_1(const Probe &p, mpfr_t r, mpfr_t x) { return p.mpfr1(r, x, MPFR_RNDN); }
+int oracle_1(const Probe &p, mpfr_t r, mpfr_t x) { return p.f->exact(r, x, x, p.order); }
 int oracle_x_other(const Probe &p, mpfr_t r, mpfr_t x) {
   mpfr_t o;
   mpfr_init2(o, 64);
   mpfr_set_d(o, p.other, MPFR_RNDN);
-  int t = p.mpfr2(r, x, o, MPFR_RNDN);
+  int t = p.f->exact(r, x, o, 0);
   mpfr_clear(o);
   return t;
 }
@@ -95,48 +95,13 @@ int oracle_other_x(const Probe &p, mpfr_t r, mpfr_t x) {
   mpfr_t o;
   mpfr_init2(o, 64);
   mpfr_set_d(o, p.other, MPFR_RNDN);
-  int t = p.mpfr2(r, o, x, MPFR_RNDN);
+  int t = p.f->exact(r, o, x, 0);
   mpfr_clear(o);
   return t;
 }
-// MPFR's jn and yn of orders above one take seconds (and assert) for large arguments: there the
-// value comes from the upward recurrence from orders 0 and 1 at 320 bits, which is stable for
-// |x| beyond the order. Negative orders by the reflection (-1)^n.
-int bessel_order(int n, bool second, mpfr_t r, mpfr_t x) {
-  int m = n < 0 ? -n : n;
-  bool flip = n < 0 && (m & 1);
-  int t;
-  if (m <= 1 || !mpfr_number_p(x) || mpfr_cmpabs_ui(x, 4 * m + 20) < 0) {
-    t = second ? mpfr_yn(r, m, x, MPFR_RNDN) : mpfr_jn(r, m, x, MPFR_RNDN);
-  } else {
-    mpfr_t a, b, c;
-    mpfr_inits2(320, a, b, c, static_cast<mpfr_ptr>(nullptr));
-    second ? mpfr_y0(a, x, MPFR_RNDN) : mpfr_j0(a, x, MPFR_RNDN);
-    second ? mpfr_y1(b, x, MPFR_RNDN) : mpfr_j1(b, x, MPFR_RNDN);
-    for (int k = 1; k < m; ++k) { // c = (2k / x) b - a
-      mpfr_mul_ui(c, b, 2 * k, MPFR_RNDN);
-      mpfr_div(c, c, x, MPFR_RNDN);
-      mpfr_sub(c, c, a, MPFR_RNDN);
-      mpfr_swap(a, b);
-      mpfr_swap(b, c);
-    }
-    t = mpfr_set(r, b, MPFR_RNDN);
-    mpfr_clears(a, b, c, static_cast<mpfr_ptr>(nullptr));
-  }
-  if (flip) {
-    mpfr_neg(r, r, MPFR_RNDN);
-    t = -t;
-  }
-  return t;
-}
-int oracle_jn(const Probe &p, mpfr_t r, mpfr_t x) { return bessel_order(p.order, false, r, x); }
-int oracle_yn(const Probe &p, mpfr_t r, mpfr_t x) { return bessel_order(p.order, true, r, x); }
-int oracle_modf_int(const Probe &, mpfr_t r, mpfr_t x) { return mpfr_trunc(r, x); }
-int mpfr_ceil_r(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t) { return mpfr_ceil(r, x); }
-int mpfr_floor_r(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t) { return mpfr_floor(r, x); }
-int mpfr_frac_signed(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t rnd) {
+int oracle_modf_fraction(const Probe &, mpfr_t r, mpfr_t x) {
   if (mpfr_inf_p(x)) return mpfr_set_zero(r, mpfr_sgn(x)), 0; // modf(+-inf) has a +-0 fraction
-  return mpfr_frac(r, x, rnd);
+  return mpfr_frac(r, x, MPFR_RNDN);
 }
 
 const double kExpOver = 0x1.62e42fefa39efp+9;  // 709.782712893384, the largest x with e^x finite
@@ -144,48 +109,46 @@ const double kExpUnder = -0x1.74910d52d3051p+9; // -745.1332191019411, below it 
 const double kExpMin = -0x1.6232bdd7abcd2p+9;   // -708.3964185322641, e^x = DBL_MIN
 const double kHypOver = 0x1.633ce8fb9f87dp+9;   // 710.4758600739439, e^x / 2 overflows above
 
+// The probes of the build: the entries and points below first, then every other C entry of the
+// build's export table that takes doubles (or an order and a double), with default points, so
+// that an entry without its own line here is swept all the same.
 std::vector<Probe> probes() {
   std::vector<Probe> v;
-  auto one = [&](const char *name, int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), Scale s, std::vector<double> anchors,
-                 double first_zero = 0) {
+  auto one = [&](const char *name, Scale s, std::vector<double> anchors, double first_zero = 0) {
     Probe p{name, name, call_x, oracle_1, s, anchors};
-    p.mpfr1 = f;
     p.first_zero = first_zero;
     v.push_back(p);
   };
-  one("sqrt", mpfr_sqrt, Scale::relative, {0, 1, DBL_MIN, DBL_MAX});
-  one("exp", mpfr_exp, Scale::relative, {0, 1, kExpOver, kExpMin, kExpUnder});
-  for (const char *f : {"log", "log10", "log2"})
-    one(f, std::strcmp(f, "log") == 0 ? mpfr_log : std::strcmp(f, "log10") == 0 ? mpfr_log10 : mpfr_log2,
-        Scale::relative, {0, 1, DBL_MIN, DBL_MAX});
-  one("sinh", mpfr_sinh, Scale::relative, {0, 1, kExpOver, kHypOver, -kHypOver});
-  one("cosh", mpfr_cosh, Scale::relative, {0, 1, kExpOver, kHypOver, -kHypOver});
-  one("tanh", mpfr_tanh, Scale::relative, {0, 1, -1, 22});
-  one("asinh", mpfr_asinh, Scale::relative, {0, 1, -1, 0x1p511});
-  one("acosh", mpfr_acosh, Scale::relative, {0, 1, 2, 0x1p511});
-  one("atanh", mpfr_atanh, Scale::relative, {0, 1, -1, 0.5});
+  one("sqrt", Scale::relative, {0, 1, DBL_MIN, DBL_MAX});
+  one("exp", Scale::relative, {0, 1, kExpOver, kExpMin, kExpUnder});
+  for (const char *f : {"log", "log10", "log2"}) one(f, Scale::relative, {0, 1, DBL_MIN, DBL_MAX});
+  one("sinh", Scale::relative, {0, 1, kExpOver, kHypOver, -kHypOver});
+  one("cosh", Scale::relative, {0, 1, kExpOver, kHypOver, -kHypOver});
+  one("tanh", Scale::relative, {0, 1, -1, 22});
+  one("asinh", Scale::relative, {0, 1, -1, 0x1p511});
+  one("acosh", Scale::relative, {0, 1, 2, 0x1p511});
+  one("atanh", Scale::relative, {0, 1, -1, 0.5});
   std::vector<double> trig = {0, kPi / 4, kPi / 2, kPi, 3 * kPi / 2, 2 * kPi, -kPi / 2, 100 * kPi, 0x1p30 * kPi};
-  one("sin", mpfr_sin, Scale::unit_beyond_quarter_pi, trig);
-  one("cos", mpfr_cos, Scale::unit_beyond_quarter_pi, trig);
-  one("tan", mpfr_tan, Scale::tangent, trig);
-  one("atan", mpfr_atan, Scale::relative, {0, 1, -1});
-  one("asin", mpfr_asin, Scale::relative, {0, 1, -1, 0.5});
-  one("acos", mpfr_acos, Scale::relative, {0, 1, -1, 0.5});
-  one("ceil", mpfr_ceil_r, Scale::relative, {0, 1, -1, 0x1p52});
-  one("floor", mpfr_floor_r, Scale::relative, {0, 1, -1, 0x1p52});
-  one("fabs", mpfr_abs, Scale::relative, {0});
-  one("j0", mpfr_j0, Scale::bessel, {0, 2.404825557695773, 8}, 2.404825557695773);
-  one("j1", mpfr_j1, Scale::bessel, {0, 3.8317059702075125, 8}, 3.8317059702075125);
-  one("y0", mpfr_y0, Scale::bessel, {0, 0.8935769662791675, 8}, 0.8935769662791675);
-  one("y1", mpfr_y1, Scale::bessel, {0, 2.197141326031017, 8}, 2.197141326031017);
+  one("sin", Scale::unit_beyond_quarter_pi, trig);
+  one("cos", Scale::unit_beyond_quarter_pi, trig);
+  one("tan", Scale::tangent, trig);
+  one("atan", Scale::relative, {0, 1, -1});
+  one("asin", Scale::relative, {0, 1, -1, 0.5});
+  one("acos", Scale::relative, {0, 1, -1, 0.5});
+  one("ceil", Scale::relative, {0, 1, -1, 0x1p52});
+  one("floor", Scale::relative, {0, 1, -1, 0x1p52});
+  one("fabs", Scale::relative, {0});
+  one("j0", Scale::bessel, {0, 2.404825557695773, 8}, 2.404825557695773);
+  one("j1", Scale::bessel, {0, 3.8317059702075125, 8}, 3.8317059702075125);
+  one("y0", Scale::bessel, {0, 0.8935769662791675, 8}, 0.8935769662791675);
+  one("y1", Scale::bessel, {0, 2.197141326031017, 8}, 2.197141326031017);
+  v.push_back(Probe{"modf fraction", "modf", call_modf_frac, oracle_modf_fraction, Scale::relative, {0, 1, -1, 0x1p52}});
   {
-    Probe p{"modf fraction", "modf", call_modf_frac, oracle_1, Scale::relative, {0, 1, -1, 0x1p52}};
-    p.mpfr1 = mpfr_frac_signed;
+    Probe p{"modf integer part", "modf", call_modf_int, oracle_1, Scale::relative, {0, 1, -1, 0x1p52}};
+    p.f = oracle::find("trunc");
     v.push_back(p);
-    v.push_back(Probe{"modf integer part", "modf", call_modf_int, oracle_modf_int, Scale::relative, {0, 1, -1, 0x1p52}});
   }
-  auto two = [&](const char *entry, int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t), bool x_first,
-                 double other, std::vector<double> anchors, Scale s = Scale::relative) {
+  auto two = [&](const char *entry, bool x_first, double other, std::vector<double> anchors, Scale s = Scale::relative) {
     char name[96];
     if (x_first)
       std::snprintf(name, sizeof name, "%s(x, %.17g)", entry, other);
@@ -193,34 +156,49 @@ std::vector<Probe> probes() {
       std::snprintf(name, sizeof name, "%s(%.17g, x)", entry, other);
     Probe p{name, entry, x_first ? call_x_other : call_other_x, x_first ? oracle_x_other : oracle_other_x, s, anchors};
     p.other = other;
-    p.mpfr2 = f;
     p.plotted = p.name == "pow(x, 0.5)" || p.name == "pow(2, x)" || p.name == "atan2(x, 1)" || p.name == "hypot(x, 1)" ||
                 p.name == "fmod(x, 3)";
     v.push_back(p);
   };
   for (double y : {0.5, 2.0, -1.0, 3.0, -3.0, 0.0, 1e3, -1e3, 2147483649.0, 0x1p53 - 1, 1e300, -1e300, 1.5e2, double(NAN)})
-    two("pow", mpfr_pow, true, y, {0, 1, -1, 2, -2, 10});
+    two("pow", true, y, {0, 1, -1, 2, -2, 10});
   for (double x : {2.0, 0.5, 10.0, -1.0, -2.0, 1.0 + 0x1p-52, 1.0 - 0x1p-53, 2.718281828459045, 0.0, double(NAN)})
-    two("pow", mpfr_pow, false, x, {0, 1, -1, 1024, -1024, -1074, 2147483649.0});
+    two("pow", false, x, {0, 1, -1, 1024, -1024, -1074, 2147483649.0});
   for (double o : {1.0, -1.0, 0.0, 1e300, 1e-300})
-    two("atan2", mpfr_atan2, true, o, {0, 1, -1});
+    two("atan2", true, o, {0, 1, -1});
   for (double o : {1.0, -1.0, 0.0, 0x1p1023, 0x0.8p-1022})
-    two("atan2", mpfr_atan2, false, o, {0, 1, -1});
+    two("atan2", false, o, {0, 1, -1});
   for (double o : {0.0, 1.0, 3.0, 1e-300, 1e300})
-    two("hypot", mpfr_hypot, true, o, {0, 1, DBL_MAX});
+    two("hypot", true, o, {0, 1, DBL_MAX});
   for (double o : {1.0, 3.0, 0.1, 1e-300, 1e300, kPi})
-    two("fmod", mpfr_fmod, true, o, {0, 1, -1});
-  for (int n : {1, 2, 10, -1}) {
-    for (bool second : {false, true}) {
-      char name[32];
-      std::snprintf(name, sizeof name, "%s(%d, x)", second ? "yn" : "jn", n);
-      Probe p{name, second ? "yn" : "jn", call_n_x, second ? oracle_yn : oracle_jn, Scale::bessel, {0, 8}};
-      p.order = n;
-      p.plotted = n == 2;
-      p.first_zero = second ? 0.9 + std::abs(n) : 2.4 + std::abs(n);
-      v.push_back(p);
-    }
+    two("fmod", true, o, {0, 1, -1});
+  auto order = [&](const char *entry, int n, Scale s, std::vector<double> anchors, double first_zero) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s(%d, x)", entry, n);
+    Probe p{name, entry, call_n_x, oracle_1, s, anchors};
+    p.order = n;
+    p.plotted = n == 2;
+    p.first_zero = first_zero;
+    v.push_back(p);
+  };
+  for (int n : {1, 2, 10, -1})
+    for (bool second : {false, true})
+      order(second ? "yn" : "jn", n, Scale::bessel, {0, 8}, second ? 0.9 + std::abs(n) : 2.4 + std::abs(n));
+
+  // The build's other C entries of doubles, at default points.
+  for (const th::ExportRow &e : th::export_rows()) {
+    std::string sig = e.signature;
+    if (!(e.base[0] >= 'a' && e.base[0] <= 'z')) continue;
+    bool swept = false;
+    for (const Probe &p : v) swept |= std::strcmp(p.entry, e.base) == 0;
+    if (swept) continue;
+    if (sig == "double(double)") one(e.base, Scale::relative, {0, 1, -1});
+    if (sig == "double(double, double)")
+      for (bool x_first : {true, false}) two(e.base, x_first, 1.0, {0, 1, -1});
+    if (sig == "double(int, double)") order(e.base, 2, Scale::relative, {0, 1}, 0);
   }
+  for (Probe &p : v)
+    if (!p.f && p.oracle != oracle_modf_fraction) p.f = oracle::of_export(p.entry);
   return v;
 }
 
@@ -544,6 +522,10 @@ TEST(Sweep, DISABLED_EveryRealFunctionOverItsWholeDomain) {
   Summary total;
   for (const Probe &p : probes()) {
     if (!selected(p)) continue;
+    if (!p.f && p.oracle != oracle_modf_fraction) {
+      ADD_FAILURE() << p.entry << ": no function in tests/support/oracle.hpp";
+      continue;
+    }
     void *fn = th::find(p.entry);
     if (!fn) {
       std::printf("%s: not exported by %s\n", p.entry, th::build_name().c_str());

@@ -134,10 +134,10 @@ void check(const char *name, Entry *entry, Entry *portable, Kind kind, uint64_t 
 }
 
 TEST(ExtendedFastPath, TheEntriesMatchThePortableBodies) {
-  check("__FLDA", __FLDA, numlib_FLDA_portable, kSum, 0xFA57A00u);
-  check("__FLDS", __FLDS, numlib_FLDS_portable, kSum, 0xFA57500u);
-  check("__FLDM", __FLDM, numlib_FLDM_portable, kProduct, 0xFA57300u);
-  check("__FLDD", __FLDD, numlib_FLDD_portable, kQuotient, 0xFA57D00u);
+  check("__FLDA", __FLDA, NUMLIB_PORTABLE(__FLDA), kSum, 0xFA57A00u);
+  check("__FLDS", __FLDS, NUMLIB_PORTABLE(__FLDS), kSum, 0xFA57500u);
+  check("__FLDM", __FLDM, NUMLIB_PORTABLE(__FLDM), kProduct, 0xFA57300u);
+  check("__FLDD", __FLDD, NUMLIB_PORTABLE(__FLDD), kQuotient, 0xFA57D00u);
 }
 
 } // namespace

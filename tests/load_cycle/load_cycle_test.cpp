@@ -80,16 +80,11 @@ long long memory_in_use() { return (long long)mallinfo2().uordblks; }
 // The build list and every build's export names, as numlib/CMakeLists.txt generates them.
 using BuildRow = bs::Build;
 using bs::kBuilds;
-struct NameRow {
-  const char *build, *export_name, *base;
-};
-const NameRow kNames[] = {
-#include "export_names.inc"
-};
+using bs::kExportNames;
 
 // An entry of a library by its base name, under that library's export name of it.
 void *entry(Handle h, const char *library, const char *base) {
-  for (const NameRow &r : kNames)
+  for (const bs::ExportName &r : kExportNames)
     if (std::strcmp(r.build, library) == 0 && std::strcmp(r.base, base) == 0) return symbol(h, r.export_name);
   return nullptr;
 }

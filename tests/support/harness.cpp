@@ -23,12 +23,8 @@
 namespace th {
 namespace {
 
-struct NameRow {
-  const char *build, *export_name, *base;
-};
-const NameRow kNames[] = {
-#include "export_names.inc"
-};
+using NameRow = bs::ExportName;
+using bs::kExportNames;
 using BuildRow = bs::Build;
 using bs::kBuilds;
 
@@ -100,7 +96,7 @@ std::string library_path() {
 }
 
 std::string export_name(const char *base) {
-  for (const NameRow &r : kNames)
+  for (const NameRow &r : kExportNames)
     if (g_build == r.build && std::strcmp(base, r.base) == 0) return r.export_name;
   return "";
 }
@@ -124,9 +120,22 @@ void *find(const char *base) {
   return name.empty() ? nullptr : find_exact(name.c_str());
 }
 
+std::vector<ExportRow> export_rows() {
+  std::vector<ExportRow> rows;
+  for (const NameRow &r : kExportNames)
+    if (g_build == r.build) rows.push_back({r.export_name, r.base, r.section, r.signature});
+  return rows;
+}
+
+std::string signature(const char *base) {
+  for (const NameRow &r : kExportNames)
+    if (g_build == r.build && std::strcmp(base, r.base) == 0) return r.signature;
+  return "";
+}
+
 std::vector<std::string> expected_exports(const std::string &build) {
   std::vector<std::string> names;
-  for (const NameRow &r : kNames)
+  for (const NameRow &r : kExportNames)
     if (build == r.build) names.push_back(r.export_name);
   return names;
 }

@@ -30,6 +30,15 @@ void *find_exact(const char *export_name);
 // The library's own dynamic symbol of that name (on the host only numlib_exports should be one).
 void *raw_symbol(const char *name);
 
+// The build's rows of the export table (export_names.inc): export name, base name, the table's
+// section, signature in the table's types ("double(double, int)").
+struct ExportRow {
+  const char *export_name, *base, *section, *signature;
+};
+std::vector<ExportRow> export_rows();
+// The signature of an export of the build by its base name, or "" when the build lacks it.
+std::string signature(const char *base);
+
 // The export names the build's export table promises, and those its library really exports.
 std::vector<std::string> expected_exports(const std::string &build);
 std::vector<std::string> actual_exports();

@@ -6,12 +6,16 @@
 // makes the call. See README.md here.
 #define __USE_MINGW_ANSI_STDIO 1 // %Lg on win32
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -29,6 +33,8 @@
 #endif
 #if defined(NUMPROBE_MPFR)
 #include <mpfr.h>
+
+#include "tests/support/oracle.hpp"
 #endif
 
 // The export table's type names.
@@ -98,17 +104,25 @@ std::string show(unsigned v) {
 }
 std::string show(const Complex16 &z) { return show(z.re) + "\n           + i " + show(z.im); }
 std::string show(const Complex8 &z) { return show(z.re) + "\n           + i " + show(z.im); }
-std::string show(const char *p) { return p ? "\"" + std::string(p) + "\"" : "(null)"; }
-std::string show(const wchar_t *p) {
+// Texts are shown up to a bound: an entry's result may be a buffer it failed to terminate.
+constexpr size_t kShownChars = 1024;
+std::string show(const char *p, size_t limit = kShownChars) {
+  if (!p) return "(null)";
+  std::string s = "\"";
+  for (size_t i = 0; i < limit && p[i]; ++i) s += p[i];
+  return s + "\"";
+}
+std::string show(const wchar_t *p, size_t limit = kShownChars) {
   if (!p) return "(null)";
   std::string s = "L\"";
-  for (; *p; ++p) s += *p < 128 ? static_cast<char>(*p) : '?';
+  for (size_t i = 0; i < limit && p[i]; ++i) s += p[i] > 0 && p[i] < 128 ? static_cast<char>(p[i]) : '?';
   return s + "\"";
 }
 
 // ---- arguments --------------------------------------------------------------------------------
 
 struct Args {
+  std::string entry; // the export's base name, for the sizes of its buffers
   std::vector<std::string> v;
   size_t at = 0;
   std::vector<long double> numbers; // what the reference computation is given
@@ -119,19 +133,40 @@ struct Args {
   }
 };
 
+// An argument as an error line repeats it: cut where a hostile command line makes it long.
+std::string quoted(const std::string &s) { return "\"" + (s.size() > 80 ? s.substr(0, 80) + "..." : s) + "\""; }
+
 long double parse_real(Args &a) {
   const char *s = a.next();
   char *end;
   long double v = std::strtold(s, &end);
-  if (end == s || *end) throw "not a number: " + std::string(s);
+  if (end == s || *end) throw "not a number: " + quoted(s);
   return v;
 }
-long parse_integer(Args &a) {
-  const char *s = a.next();
-  char *end;
-  long v = std::strtol(s, &end, 0);
-  if (end == s || *end) throw "not an integer: " + std::string(s);
-  return v;
+// An integer in decimal (leading zeros are decimal) or with 0x in hex, within [lo, hi].
+long long parse_integer(Args &a, long long lo, long long hi) {
+  const std::string s = a.next();
+  size_t at = 0;
+  bool negative = false;
+  if (at < s.size() && (s[at] == '-' || s[at] == '+')) negative = s[at++] == '-';
+  int base = 10;
+  if (s.compare(at, 2, "0x") == 0 || s.compare(at, 2, "0X") == 0) base = 16, at += 2;
+  if (at == s.size()) throw "not an integer: " + quoted(s);
+  unsigned long long v = 0;
+  bool over = false;
+  for (; at < s.size(); ++at) {
+    const char c = s[at];
+    int d = c >= '0' && c <= '9' ? c - '0' : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (d < 0) throw "not an integer: " + quoted(s) + " (decimal, or hex after 0x)";
+    if (v > (ULLONG_MAX - static_cast<unsigned>(d)) / static_cast<unsigned>(base)) over = true;
+    else v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+  }
+  const unsigned long long limit = negative ? static_cast<unsigned long long>(-(lo + 1)) + 1 : static_cast<unsigned long long>(hi);
+  if (over || v > limit || (negative && lo == 0 && v != 0))
+    throw "out of range: " + quoted(s) + " (this parameter takes " + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+  if (!negative) return static_cast<long long>(v);
+  return v == 0 ? 0 : -static_cast<long long>(v - 1) - 1;
 }
 
 // How a parameter of each type is filled and shown afterwards. Value types take an argument;
@@ -158,7 +193,7 @@ template <class T> struct Number {
       v = static_cast<T>(x);
       a.numbers.push_back(static_cast<long double>(v));
     } else {
-      v = static_cast<T>(parse_integer(a));
+      v = static_cast<T>(parse_integer(a, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
       a.numbers.push_back(static_cast<long double>(v));
     }
   }
@@ -241,20 +276,38 @@ template <class T> struct Slot<T *> {
   T *get() { return &v; }
   void done(Param &p) { p.after = show(v); }
 };
-template <> struct Slot<char *> {
+// The characters an entry may write into the caller's buffer, as docs/abi.md bounds them, from
+// the arguments before it (ndigits is the second).
+size_t buffer_chars(const Args &a) {
+  const std::string &e = a.entry;
+  if (e == "gcvt" || e == "_gcvt" || e == "__gcvt" || e == "_wgcvt") {
+    const long double ndigits = a.numbers.size() > 1 ? a.numbers[1] : 0;
+    return ndigits <= 37 ? 39 : static_cast<size_t>(std::min<long double>(ndigits, 309)) + 2;
+  }
+  if (e == "_GR_ecvt" || e == "_GR_fcvt") return 20;
+  throw "no documented buffer size for " + e;
+}
+// A caller buffer of the documented size with a guard after it: a write past the bound is
+// caught and reported, never silent.
+template <class Ch> struct BufferSlot {
   static constexpr bool supported = true;
-  char v[400] = {};
-  void take(Args &, bool) {}
-  char *get() { return v; }
-  void done(Param &p) { p.after = show(static_cast<const char *>(v)); }
+  static constexpr size_t kGuard = 64;
+  static constexpr Ch kMark = static_cast<Ch>(0x5A);
+  std::vector<Ch> v;
+  size_t size = 0;
+  void take(Args &a, bool) {
+    size = buffer_chars(a);
+    v.assign(size + kGuard, kMark);
+  }
+  Ch *get() { return v.data(); }
+  void done(Param &p) {
+    if (std::any_of(v.begin() + static_cast<std::ptrdiff_t>(size), v.end(), [](Ch c) { return c != kMark; }))
+      throw "the entry wrote past its documented buffer of " + std::to_string(size) + " characters";
+    p.after = show(static_cast<const Ch *>(v.data()), size);
+  }
 };
-template <> struct Slot<wchar_t *> {
-  static constexpr bool supported = true;
-  wchar_t v[200] = {};
-  void take(Args &, bool) {}
-  wchar_t *get() { return v; }
-  void done(Param &p) { p.after = show(static_cast<const wchar_t *>(v)); }
-};
+template <> struct Slot<char *> : BufferSlot<char> {};
+template <> struct Slot<wchar_t *> : BufferSlot<wchar_t> {};
 // The end pointer of a scan: shown as the text that is left.
 template <class Ch> struct EndSlot {
   static constexpr bool supported = true;
@@ -325,6 +378,40 @@ template <class R, class... A> struct Driver<R(A...)> {
   }
 };
 
+// The polynomial entries read n + 1 coefficients (one when n < 0): given on the command line as
+// x, the coefficients from the highest power down, then n.
+template <> struct Driver<double(double, const double *, int)> {
+  static bool supported() { return true; }
+  static Outcome run(void *address, Args &args, void (*before)(), void (*after)()) {
+    Slot<double> x;
+    x.take(args, false);
+    if (args.v.size() < args.at + 2) throw std::string("give x, the coefficients and n");
+    Args last;
+    last.v.assign(1, args.v.back());
+    const long long n = parse_integer(last, INT_MIN, INT_MAX);
+    const size_t given = args.v.size() - args.at - 1;
+    const unsigned long long wanted = n < 0 ? 1 : static_cast<unsigned long long>(n) + 1;
+    if (given != wanted)
+      throw args.entry + " reads n + 1 = " + std::to_string(wanted) + " coefficients for n = " + std::to_string(n) +
+          "; " + std::to_string(given) + " given";
+    std::vector<double> c;
+    for (size_t k = 0; k < given; ++k) c.push_back(static_cast<double>(parse_real(args)));
+    args.at = args.v.size();
+    for (double v : c) args.numbers.push_back(v);
+    auto *fn = reinterpret_cast<double (*)(double, const double *, int)>(address);
+    Outcome out;
+    before();
+    double r = fn(x.get(), c.data(), static_cast<int>(n));
+    after();
+    out.result = show(r);
+    out.has_result = true;
+    out.value = r;
+    out.precision = 53;
+    out.params.resize(3);
+    return out;
+  }
+};
+
 struct Row {
   const char *build;
   const char *export_name; // the build's name of the row
@@ -339,6 +426,29 @@ struct Row {
 const Row rows[] = {
 #include "numprobe_table.inc"
 };
+
+// Each export's parameter names, from the header (the out-parameters are shown by them).
+struct ParamNames {
+  const char *name;
+  std::vector<const char *> params;
+};
+const ParamNames kParamNames[] = {
+#include "numprobe_params.inc"
+};
+std::string param_name(const char *entry, size_t k) {
+  for (const ParamNames &p : kParamNames)
+    if (std::strcmp(p.name, entry) == 0 && k < p.params.size()) return p.params[k];
+  return "arg " + std::to_string(k + 1);
+}
+
+// The export a C name of numlib.h stands for (IF_CDSQRT is IF@CDSQRT, __at_DSQRT __@DSQRT,
+// numlib_fabs fabs); other names are their own.
+std::string export_of_c_name(const std::string &c) {
+  if (c.rfind("IF_", 0) == 0) return "IF@" + c.substr(3);
+  if (c.rfind("__at_", 0) == 0) return "__@" + c.substr(5);
+  if (c.rfind("numlib_", 0) == 0) return c.substr(7);
+  return c;
+}
 
 // The build list: library, flavour, companion.
 struct Build {
@@ -471,62 +581,21 @@ const char *kind_name(int t) {
 // ---- the reference ------------------------------------------------------------------------------
 
 #if defined(NUMPROBE_MPFR)
-// The function an export computes, from its table name: sqrt, IF@DSQRT and IF@SQRT are sqrt.
-std::string reference_of(std::string name) {
-  if (name.rfind("IF@", 0) == 0) {
-    name = name.substr(3);
-    for (auto &c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (name.size() > 1 && name[0] == 'd') name = name.substr(1); // the double intrinsic
-    if (name == "abs") name = "fabs";
-  }
-  if (name == "_sinl") return "sin";
-  if (name == "_cosl") return "cos";
-  if (name == "_tanl") return "tan";
-  if (name.size() > 2 && name.back() == '_' && name[name.size() - 2] == 'l') return name.substr(0, name.size() - 2);
-  return name;
-}
-
-bool reference(const std::string &f, const std::vector<long double> &in, mpfr_t r) {
+// The exact value of the function the export computes (the one oracle map), at the numbers given;
+// null when the export computes no function of the map or takes other numbers.
+const oracle::Function *reference(const std::string &name, const std::vector<long double> &in, mpfr_t r) {
+  const oracle::Function *f = oracle::of_export(name);
+  if (!f || in.size() != (f->args == oracle::Args::x ? 1u : 2u)) return nullptr;
   mpfr_t a, b;
   mpfr_inits2(256, a, b, static_cast<mpfr_ptr>(nullptr));
-  if (!in.empty()) mpfr_set_ld(a, in[0], MPFR_RNDN);
-  if (in.size() > 1) mpfr_set_ld(b, in[1], MPFR_RNDN);
-  bool ok = true;
-  const mpfr_rnd_t n = MPFR_RNDN;
-  using F1 = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
-  struct One {
-    const char *name;
-    F1 fn;
-  };
-  static const One ones[] = {{"sqrt", mpfr_sqrt},   {"exp", mpfr_exp},     {"log", mpfr_log},     {"log10", mpfr_log10},
-                             {"log2", mpfr_log2},   {"sin", mpfr_sin},     {"cos", mpfr_cos},     {"tan", mpfr_tan},
-                             {"asin", mpfr_asin},   {"acos", mpfr_acos},   {"atan", mpfr_atan},   {"sinh", mpfr_sinh},
-                             {"cosh", mpfr_cosh},   {"tanh", mpfr_tanh},   {"asinh", mpfr_asinh}, {"acosh", mpfr_acosh},
-                             {"atanh", mpfr_atanh}, {"j0", mpfr_j0},       {"j1", mpfr_j1},       {"y0", mpfr_y0},
-                             {"y1", mpfr_y1},       {"cotan", mpfr_cot}};
-  bool done = false;
-  for (const One &o : ones)
-    if (f == o.name && in.size() == 1) o.fn(r, a, n), done = true;
-  if (done) {
-  } else if (f == "fabs" && in.size() == 1) {
-    mpfr_abs(r, a, n);
-  } else if (f == "pow" && in.size() == 2) {
-    mpfr_pow(r, a, b, n);
-  } else if (f == "atan2" && in.size() == 2) {
-    mpfr_atan2(r, a, b, n);
-  } else if (f == "hypot" && in.size() == 2) {
-    mpfr_hypot(r, a, b, n);
-  } else if (f == "fmod" && in.size() == 2) {
-    mpfr_fmod(r, a, b, n);
-  } else if (f == "jn" && in.size() == 2) {
-    mpfr_jn(r, static_cast<long>(in[0]), b, n);
-  } else if (f == "yn" && in.size() == 2) {
-    mpfr_yn(r, static_cast<long>(in[0]), b, n);
-  } else {
-    ok = false;
-  }
+  long n = 0;
+  bool integer_first = f->args == oracle::Args::n_x;
+  mpfr_set_ld(a, in[integer_first ? 1 : 0], MPFR_RNDN);
+  if (f->args == oracle::Args::x_y) mpfr_set_ld(b, in[1], MPFR_RNDN);
+  if (f->args == oracle::Args::n_x || f->args == oracle::Args::x_n) n = static_cast<long>(in[integer_first ? 0 : 1]);
+  f->exact(r, a, b, n);
   mpfr_clears(a, b, static_cast<mpfr_ptr>(nullptr));
-  return ok;
+  return f;
 }
 
 // (result - exact) in units of the last place of the result's format at the exact value.
@@ -534,11 +603,11 @@ void print_ulp_error(const std::string &name, const Outcome &out, const std::vec
   if (out.precision == 0) return;
   mpfr_t exact, diff;
   mpfr_inits2(256, exact, diff, static_cast<mpfr_ptr>(nullptr));
-  std::string f = reference_of(name);
-  if (!reference(f, in, exact)) {
+  const oracle::Function *f = reference(name, in, exact);
+  if (!f) {
     std::printf("  mpfr      no reference for %s\n", name.c_str());
   } else {
-    mpfr_printf("  mpfr      %s = %.21Rg", f.c_str(), exact);
+    mpfr_printf("  mpfr      %s = %.21Rg", f->name, exact);
     if (!mpfr_number_p(exact) || __builtin_isnan(out.value) || __builtin_isinf(out.value)) {
       std::printf("; no ulp error (a result or the exact value is not finite)\n");
     } else {
@@ -557,25 +626,34 @@ void print_ulp_error(const std::string &name, const Outcome &out, const std::vec
 
 // ---- the command line -------------------------------------------------------------------------
 
-int usage() {
-  std::fprintf(stderr,
+// --help: the text on stdout, status 0; a wrong command line: the text on stderr, status 2.
+int usage(FILE *to = stderr) {
+  std::fprintf(to,
                "usage: numprobe BUILD [--path software|coprocessor] [--dir DIR] NAME [ARG...]\n"
                "       numprobe BUILD --list\n"
+               "       numprobe --help\n"
                "BUILD is numcall_stack, numcall_reg or numfpu_stack; NAME an export name as the table writes\n"
-               "it (pow, IF@DPOW, __FLDA; numcall_reg's pow_ too). Reals take C syntax (1e-300, 0x1p-1074,\n"
-               "inf, nan), integers decimal or 0x hex; a complex argument is two reals.\n");
-  return 2;
+               "it (pow, IF@DPOW, __FLDA; numcall_reg's pow_ too) or its C name in numlib.h (IF_DPOW,\n"
+               "__at_DSQRT, numlib_fabs). --path chooses the calls builds' path; the coprocessor path is the\n"
+               "default (the companion's __real87 is 1). Reals take C syntax (1e-300, 0x1p-1074, inf, nan),\n"
+               "integers decimal (leading zeros too) or hex after 0x, within the parameter's range; a complex\n"
+               "argument is two reals; _EvalPoly and _OddPoly take x, the n + 1 coefficients, then n.\n");
+  return to == stdout ? 0 : 2;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+  if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return usage(stdout);
   if (argc < 3) return usage();
   std::string build = argv[1];
   const Build *of = nullptr;
   for (const Build &b : kBuilds)
     if (build == b.library) of = &b;
-  if (!of) return usage();
+  if (!of) {
+    std::fprintf(stderr, "numprobe: no build %.64s (numcall_stack, numcall_reg or numfpu_stack)\n", build.c_str());
+    return 2;
+  }
   int path = -1; // -1: leave __real87 as the companion has it
   bool list = false;
   int i = 2;
@@ -590,6 +668,8 @@ int main(int argc, char **argv) {
       lib_dir = argv[++i];
     } else if (o == "--list") {
       list = true;
+    } else if (o == "--help") {
+      return usage(stdout);
     } else {
       return usage();
     }
@@ -612,10 +692,10 @@ int main(int argc, char **argv) {
   std::string name = argv[i++];
   const Found *found = nullptr;
   for (const Found &f : mine)
-    if (name == f.export_name || name == f.row->name) found = &f;
+    if (name == f.export_name || name == f.row->name || export_of_c_name(name) == f.row->name) found = &f;
   if (!found) {
-    std::fprintf(stderr, "%s has no export %s (numprobe %s --list shows them)\n", build.c_str(), name.c_str(),
-                 build.c_str());
+    std::fprintf(stderr, "%s has no export %.80s%s (numprobe %s --list shows them)\n", build.c_str(), name.c_str(),
+                 name.size() > 80 ? "..." : "", build.c_str());
     return 2;
   }
   if (!found->row->supported()) {
@@ -638,15 +718,20 @@ int main(int argc, char **argv) {
     if (install) install(recording_handler);
 
     Args args;
+    args.entry = found->row->name;
     for (; i < argc; ++i) args.v.push_back(argv[i]);
     Outcome out = found->row->run(address, args, before_call, after_call);
     if (install) install(nullptr);
 
-    std::printf("%s %s%s  %s\n", build.c_str(), found->export_name.c_str(),
-                path < 0 ? "" : path ? " (coprocessor path)" : " (software path)", found->row->signature);
+    const bool calls = std::strcmp(of->flavour, "calls") == 0;
+    const char *path_name = !calls ? " (coprocessor)"
+                            : path < 0 ? " (coprocessor path, the default)"
+                            : path ? " (coprocessor path)" : " (software path)";
+    std::printf("%s %s%s  %s\n", build.c_str(), found->export_name.c_str(), path_name, found->row->signature);
     if (out.has_result) std::printf("  value     %s\n", out.result.c_str());
     for (size_t k = 0; k < out.params.size(); ++k)
-      if (!out.params[k].after.empty()) std::printf("  arg %zu     %s\n", k + 1, out.params[k].after.c_str());
+      if (!out.params[k].after.empty())
+        std::printf("  %-9s %s\n", param_name(found->row->name, k).c_str(), out.params[k].after.c_str());
     std::printf("  errno     %s (%d)\n", errno_name(saved_errno), saved_errno);
     if (report_line.empty()) std::printf("  report    (none)\n");
     for (size_t from = 0, k = 0; from < report_line.size(); ++k) {
@@ -663,6 +748,15 @@ int main(int argc, char **argv) {
                   show(h.record.retval).c_str());
     if (handler_views.empty())
       std::printf("  handler   not called\n");
+    // A record's arguments are what the report's rule keeps, not always the caller's: pow's
+    // overflow and underflow reports carry the base's magnitude (docs/abi.md).
+    for (const HandlerView &h : handler_views)
+      if (!args.numbers.empty() && std::isfinite(static_cast<double>(args.numbers[0])) &&
+          h.record.arg1 != static_cast<double>(args.numbers[0])) {
+        std::printf("  note      the record's arg1 is not the first argument: the report keeps what its rule says\n"
+                    "            (pow's overflow and underflow reports: |x|; docs/abi.md)\n");
+        break;
+      }
 #if defined(NUMPROBE_MPFR)
     print_ulp_error(found->row->name, out, args.numbers);
 #endif

@@ -9,7 +9,7 @@
 #include "numlib/frame/companion.hpp"
 #include "numlib/frame/x87.hpp"
 
-namespace numlib::calls_exp {
+namespace numlib::exp_log {
 
 double exp_software(double x); // e^x for kExpTiny <= |x| <= kExpLimit
 double log_software(double x); // ln x for a positive finite x
@@ -40,9 +40,8 @@ double log_software(double x); // ln x for a positive finite x
 
 // exp87 for |x| <= kExpLimit, where |t| is at most 1024 and the clamps at 2^15 never act; f = 0
 // needs no branch of its own, as f2xm1(0) is 0 and the square 1. The floor's step goes either
-// way at random: as a branch it lets the next call start early where exp stands alone (win32
-// 12.9 ns against 14.8), while at the end of pow's dependent chain a conditional move is cheaper
-// than the mispredictions (58 ns against 64).
+// way at random: as a branch it lets the next call start early where exp stands alone, while at
+// the end of pow's dependent chain a conditional move is cheaper than the mispredictions.
 template <bool kSelect> [[gnu::always_inline]] inline double exp87_in_range(double x) {
   using ld = long double;
   ld t = static_cast<ld>(x) * x87::fldl2e();
@@ -75,27 +74,4 @@ template <bool kSelect = false> [[gnu::always_inline]] inline double exp_in_rang
   return __sqrtd(x);
 }
 
-// |x| for a value known not to be a NaN: on i686 the x87's fabs, where clearing the bit in
-// integer registers would hand the next 8-byte load two 4-byte halves to wait for.
-[[gnu::always_inline]] inline double magnitude(double x) { return __builtin_fabs(x); }
-
-// A double constant handed to a companion call whole. On i686 GCC writes a constant that is no
-// float as two 4-byte immediates into the argument slot, and the companion's 8-byte load of it
-// then waits for both stores to reach the cache; loaded onto the x87 first, it is written by one
-// 8-byte store. Exact: a finite double loads and stores unchanged.
-[[gnu::always_inline]] inline double whole(double c) {
-#if defined(__i386__)
-  __asm__("" : "+t"(c));
-#endif
-  return c;
-}
-
-// The double of an integer: exact for any int, no flag. On i686 the coprocessor's fildl, where a
-// value made from the fields would be stored in halves for the next call's 8-byte load.
-[[gnu::always_inline]] inline double integral_value(int n) { return static_cast<double>(n); }
-
-// The bits of |x|: ordered as the magnitudes are, so that a range test on an ordinary x (normal,
-// where the companion's comparison raises no flag) needs no call.
-inline uint64_t magnitude_bits(double x) { return bits::of(x) & 0x7FFFFFFFFFFFFFFFull; }
-
-} // namespace numlib::calls_exp
+} // namespace numlib::exp_log

@@ -24,7 +24,7 @@ using numlib::CallDouble;
 using ld = long double;
 
 using numlib::quiet_nan;
-using numlib::calls_exp::whole;
+using numlib::unsplit;
 
 // The integral part of a non-negative a below 2^31, truncated, and as an int: n from the bits,
 // its double exact, so that the split costs one exact subtraction and no calls of modf and the
@@ -36,7 +36,7 @@ double integral_part(double a, int &n) {
     return 0.0;
   }
   n = int(((bits::of(a) & 0x000FFFFFFFFFFFFFull) | 0x0010000000000000ull) >> (52 - e));
-  return numlib::calls_exp::integral_value(n);
+  return numlib::unsplit_from_int(n);
 }
 
 // The checks every logarithm makes first: true when *result holds the answer already.
@@ -58,13 +58,9 @@ bool log_special(double x, unsigned func, double *result) {
   return false;
 }
 
-// The natural logarithm of a value that passed log_special: the coprocessor while __real87 is
-// set, else the software routine (log10 and log2 take it without checking a second time).
-[[gnu::always_inline]] inline double log_checked(double x) { return numlib::calls_exp::log_positive(x); }
-
 } // namespace
 
-namespace numlib::calls_exp {
+namespace numlib::exp_log {
 
 // Software e^x for kExpTiny <= |x| <= kExpLimit. t = x log2(e) is split as n + k/16 + f with
 // n integral, k in 0..15 and 0 <= f < 1/16; 2^f comes from a rational form good to double
@@ -72,14 +68,14 @@ namespace numlib::calls_exp {
 // which would flush results below the normal range to +0; they are scaled in two steps). Where t rounds to 1024 (the last few
 // doubles below kExpLimit) 2^n would overflow although e^x does not: see kExpTopBinade.
 double exp_software(double x) {
-  CallDouble t = CallDouble(x) * whole(kLog2E);
+  CallDouble t = CallDouble(x) * unsplit(kLog2E);
   if (t >= kExpTopBinade) {
     // e^r = 1 + r + r^2 / 2 to double precision for |r| < 2^-40; the scaling by 2^1023 is exact.
-    CallDouble r = (CallDouble(x) - kTopLn2High) - whole(kTopLn2Low);
+    CallDouble r = (CallDouble(x) - kTopLn2High) - unsplit(kTopLn2Low);
     CallDouble e = CallDouble(1.0) + (r + (r * r) * 0.5);
     return ldexp((e + e).v, 1023);
   }
-  CallDouble mag = magnitude(t.v);
+  CallDouble mag = numlib::unsplit_abs(t.v);
   int n;
   CallDouble f = mag - integral_part(mag.v, n); // |t| <= 1025: exact
 
@@ -98,8 +94,8 @@ double exp_software(double x) {
     f = bits::is_zero(r.v) ? 0.0 : ldexp(r.v, -4);
   }
   CallDouble g = f * f;
-  CallDouble a = g + whole(kExpA0);
-  CallDouble b = f * (g * whole(kExpB1) + whole(kExpB0));
+  CallDouble a = g + unsplit(kExpA0);
+  CallDouble b = f * (g * unsplit(kExpB1) + unsplit(kExpB0));
   CallDouble result = (a + b) / (a - b);
   for (int i = 0; i < 4; ++i)
     if (k & (1 << i)) result = result * kExpSixteenths[i];
@@ -116,7 +112,7 @@ double log_software(double x) {
   int e;
   CallDouble m = frexp(x, &e);
   CallDouble num, den;
-  if (m > whole(kSqrtHalf)) {
+  if (m > unsplit(kSqrtHalf)) {
     num = (m - 0.5) - 0.5;
     den = m * 0.5 + 0.5;
   } else {
@@ -132,34 +128,40 @@ double log_software(double x) {
   CallDouble r = z + q;
   if (e == 0) return r.v;
   CallDouble xn = CallDouble::from_int(e);
-  return ((xn * whole(kLn2Low) + r) + xn * kLn2High).v;
+  return ((xn * unsplit(kLn2Low) + r) + xn * kLn2High).v;
 }
 
-} // namespace numlib::calls_exp
+} // namespace numlib::exp_log
 
-using numlib::calls_exp::exp87;
-using numlib::calls_exp::exp_software;
+using numlib::exp_log::exp87;
+using numlib::exp_log::exp_software;
+using numlib::exp_log::log_positive; // what passed log_special: log10 and log2 check no second time
 
-// On i686 IF_DEXP and the logarithms are the assembly entries at the end of this file, which take
-// the coprocessor routine for an ordinary argument and hand every other to these bodies.
+// On i686 IF_DEXP and the logarithms are the assembly entries of i686/exp_log.S, which take the
+// coprocessor routine for an ordinary argument and hand every other to these bodies.
 
 extern "C" {
 
-// e^x: 1.0 below kExpTiny (e^x - 1 is under half an ulp of 1 there), +0.0 silently below
-// -kExpLimit, an OVERFLOW report above kExpLimit, then the coprocessor or software routine.
+// e^x: 1 + x below kExpTiny (x^2 / 2 is under 2^-100 there; 1.0 itself below kExpOne), +0.0
+// silently below -kExpLimit, +infinity for +infinity (exact: no report), an OVERFLOW report
+// above kExpLimit, then the coprocessor or software routine.
 double NUMLIB_PORTABLE(IF_DEXP)(double x) {
   if (bits::is_nan(x)) return quiet_nan(x);
   // Magnitudes compare as their bit patterns: no call for the range tests.
   uint64_t a = bits::of(bits::abs(x));
-  if (a < bits::of(kExpTiny)) return 1.0;
+  if (a < bits::of(kExpTiny)) {
+    if (a < bits::of(kExpOne)) return 1.0;
+    return (CallDouble(1.0) + x).v;
+  }
   if (a > bits::of(kExpLimit)) {
     if (bits::sign(x)) return 0.0;
+    if (bits::is_inf(x)) return x;
     // A copy is reported: taking x's own address would copy the argument in halves on i686,
     // which the coprocessor path's 8-byte load would then wait for.
     const double arg = x;
     return __math1err(M_OVERFLOW | V_HUGEVAL | FUNC_EXP, &arg);
   }
-  return numlib::calls_exp::exp_in_range(x);
+  return numlib::exp_log::exp_in_range(x);
 }
 
 double __exp87(double x) { return exp87(x); }
@@ -169,79 +171,42 @@ double __log87(double x) { return x87::store_double(x87::fyl2x(x, x87::fldln2())
 double NUMLIB_PORTABLE(IF_DLOG)(double x) {
   double r;
   if (log_special(x, FUNC_LOG, &r)) return r;
-  return log_checked(x);
+  return log_positive(x);
 }
 
 double NUMLIB_PORTABLE(IF_DLOG10)(double x) {
   double r;
   if (log_special(x, FUNC_LOG10, &r)) return r;
-  return (CallDouble(log_checked(x)) * whole(kLog10E)).v;
+  return (CallDouble(log_positive(x)) * unsplit(kLog10E)).v;
 }
 
 // The natural logarithm rounded to double, times log2(e): log2(8) is 2.9999999999999996.
 double NUMLIB_PORTABLE(log2)(double x) {
   double r;
   if (log_special(x, FUNC_LOG2, &r)) return r;
-  return (CallDouble(log_checked(x)) * whole(kLog2E)).v;
+  return (CallDouble(log_positive(x)) * unsplit(kLog2E)).v;
 }
 
 } // extern "C"
 
 #if defined(__i386__)
-// The coprocessor path of IF_DEXP for kExpTiny <= |x| <= kExpLimit, the assembly entry's target.
-extern "C" double numlib_exp87_in_range(double x) { return numlib::calls_exp::exp87_in_range<false>(x); }
+// The paths of IF_DEXP for kExpTiny <= |x| <= kExpLimit, the assembly entry's targets.
+extern "C" double numlib_exp87_in_range(double x) { return numlib::exp_log::exp87_in_range<false>(x); }
+extern "C" double numlib_exp_software(double x) { return exp_software(x); }
 // The logarithms of a positive normal x on either path: the portable bodies' steps past
 // log_special.
-extern "C" double numlib_log10_87(double x) { return (CallDouble(__log87(x)) * whole(kLog10E)).v; }
-extern "C" double numlib_log2_87(double x) { return (CallDouble(__log87(x)) * whole(kLog2E)).v; }
-extern "C" double numlib_log_software(double x) { return numlib::calls_exp::log_software(x); }
+extern "C" double numlib_log10_87(double x) { return (CallDouble(__log87(x)) * unsplit(kLog10E)).v; }
+extern "C" double numlib_log2_87(double x) { return (CallDouble(__log87(x)) * unsplit(kLog2E)).v; }
+extern "C" double numlib_log_software(double x) { return numlib::exp_log::log_software(x); }
 extern "C" double numlib_log10_software(double x) {
-  return (CallDouble(numlib::calls_exp::log_software(x)) * whole(kLog10E)).v;
+  return (CallDouble(numlib::exp_log::log_software(x)) * unsplit(kLog10E)).v;
 }
 extern "C" double numlib_log2_software(double x) {
-  return (CallDouble(numlib::calls_exp::log_software(x)) * whole(kLog2E)).v;
+  return (CallDouble(numlib::exp_log::log_software(x)) * unsplit(kLog2E)).v;
 }
 
-// The tests read the high word of x in the caller's slot, and the coprocessor loads x from there:
-// in C++ GCC loads x, stores a copy to read its bits and loads the copy again, which put the
-// copy's store and reload before the instruction sequence (win32 exp 12.9 to 10.9 ns, log 19.5
-// to 17.0; the bare sequences 10.8 and 16.5). A high word of |x| strictly between kExpTiny's and kExpLimit's is an
-// ordinary exponent; a positive normal x is an ordinary logarithm, which the three logarithms take
-// to their coprocessor or software steps. Nothing else is decided here: the rest, and every
-// exponent while __real87 is clear, go to the C++ with the caller's arguments.
+// The bounds whose high words the assembly entry of IF_DEXP (i686/exp_log.S) tests.
 static_assert((bits::of(kExpTiny) >> 32) == 0x3CC003C9 && (bits::of(kExpLimit) >> 32) == 0x40862E42);
-__asm__(R"(
-    .text
-    .p2align 4
-    .globl )" NUMLIB_SYM(IF_DEXP) R"(
-)" NUMLIB_SYM(IF_DEXP) R"(:
-    movl 8(%esp), %eax
-    andl $0x7FFFFFFF, %eax
-    subl $0x3CC003CA, %eax
-    cmpl $(0x40862E42 - 0x3CC003CA), %eax
-    jae )" NUMLIB_SYM(numlib_IF_DEXP_portable) R"(
-    movl __imp_)" NUMLIB_SYM(__real87) R"(, %eax
-    cmpb $0, (%eax)
-    je )" NUMLIB_SYM(numlib_IF_DEXP_portable) R"(
-    jmp )" NUMLIB_SYM(numlib_exp87_in_range) R"(
-
-    .macro NUMLIB_LOG_ENTRY name, portable, target, software
-    .p2align 4
-    .globl \name
-\name:
-    movl 8(%esp), %eax
-    subl $0x00100000, %eax
-    cmpl $(0x7FF00000 - 0x00100000), %eax
-    jae \portable
-    movl __imp_)" NUMLIB_SYM(__real87) R"(, %eax
-    cmpb $0, (%eax)
-    je \software
-    jmp \target
-    .endm
-    NUMLIB_LOG_ENTRY )" NUMLIB_SYM(IF_DLOG) ", " NUMLIB_SYM(numlib_IF_DLOG_portable) ", " NUMLIB_SYM(__log87) ", " NUMLIB_SYM(numlib_log_software) R"(
-    NUMLIB_LOG_ENTRY )" NUMLIB_SYM(IF_DLOG10) ", " NUMLIB_SYM(numlib_IF_DLOG10_portable) ", " NUMLIB_SYM(numlib_log10_87) ", " NUMLIB_SYM(numlib_log10_software) R"(
-    NUMLIB_LOG_ENTRY )" NUMLIB_SYM(log2) ", " NUMLIB_SYM(numlib_log2_portable) ", " NUMLIB_SYM(numlib_log2_87) ", " NUMLIB_SYM(numlib_log2_software) R"(
-)");
 #endif
 
 // The entries the export table generates for these routines (c, single, inplace forms).

@@ -25,12 +25,11 @@ using namespace numlib::hyperbolic;
 using numlib::CallDouble;
 
 using numlib::quiet_nan;
-using numlib::calls_exp::exp_in_range;
-using numlib::calls_exp::log_positive;
-using numlib::calls_exp::magnitude;
-using numlib::calls_exp::magnitude_bits;
-using numlib::calls_exp::sqrt_positive;
-using numlib::calls_exp::whole;
+using numlib::exp_log::exp_in_range;
+using numlib::exp_log::log_positive;
+using numlib::unsplit_abs;
+using numlib::exp_log::sqrt_positive;
+using numlib::unsplit;
 
 // The fast paths below take the arguments whose range the bits tell, ordinary values all: there
 // the companion's comparisons would answer the same and raise no flag, and the exponential,
@@ -39,9 +38,9 @@ using numlib::calls_exp::whole;
 constexpr uint64_t bits_of(double v) { return bits::of(v); }
 
 // Horner's rule on t over n coefficients, highest order first.
-template <int N> CallDouble horner(CallDouble t, const double (&c)[N]) {
+template <size_t N> CallDouble horner(CallDouble t, const std::array<double, N> &c) {
   CallDouble p = c[0];
-  for (int i = 1; i < N; ++i) p = p * t + c[i];
+  for (size_t i = 1; i < N; ++i) p = p * t + c[i];
   return p;
 }
 
@@ -62,7 +61,7 @@ CallDouble half_exp_beyond_limit(CallDouble a) {
 // ln(a + sqrt(a^2 + c)) for a >= 1 (c = -1) or a >= 0 (c = 1); from kLarge on ln a + ln 2,
 // which is what the formula rounds to there, without the square that overflows above 2^512.
 CallDouble log_of_sum(CallDouble a, CallDouble c) {
-  if (a >= whole(kLarge)) return CallDouble(IF_DLOG(a.v)) + whole(kLn2);
+  if (a >= unsplit(kLarge)) return CallDouble(IF_DLOG(a.v)) + unsplit(kLn2);
   return IF_DLOG((a + CallDouble(IF_DSQRT((a * a + c).v))).v);
 }
 
@@ -76,26 +75,28 @@ CallDouble log_of_sum_ordinary(CallDouble a, CallDouble c) {
 
 extern "C" {
 
-// cosh: OVERFLOW above ln of the largest double, 1.0 at and below 2^-26 + 1 ulp, else
-// (e + 1/e) / 2 with e = e^|x|. Even, so |x|: for x below about -708 e^x itself is below the
-// normal range (ldexp flushes it to 0), and its reciprocal would be infinite.
+// cosh: OVERFLOW where e^|x| / 2 overflows (+infinity for an infinite x, exact, unreported),
+// 1.0 at and below 2^-26 + 1 ulp, else (e + 1/e) / 2 with e = e^|x|. Even, so |x|: for x below
+// about -708 e^x itself is below the normal range (ldexp flushes it to 0), and its reciprocal
+// would be infinite.
 double IF_DCOSH(double x) {
-  uint64_t m = magnitude_bits(x);
+  uint64_t m = bits::of(bits::abs(x));
   if (m > bits_of(kTiny) && m <= bits_of(kLimit)) {
-    CallDouble e = exp_in_range(magnitude(x));
+    CallDouble e = exp_in_range(unsplit_abs(x));
     return ((e + CallDouble(1.0) / e) * kHalf).v;
   }
   if (bits::is_nan(x)) return quiet_nan(x);
   CallDouble a = IF_DFABS(x);
-  if (a > whole(kLimit)) {
-    if (a <= whole(kHypLimit)) {
+  if (a > unsplit(kLimit)) {
+    if (a <= unsplit(kHypLimit)) {
       CallDouble r = half_exp_beyond_limit(a);
       if (bits::is_finite(r.v)) return r.v;
     }
+    if (bits::is_inf(x)) return a.v; // exact: no report
     const double arg = x; // a copy: see the note at exp
     return __math1err(M_OVERFLOW | V_HUGEVAL | FUNC_COSH, &arg);
   }
-  if (a <= whole(kTiny)) return 1.0;
+  if (a <= unsplit(kTiny)) return 1.0;
   CallDouble e = IF_DEXP(a.v);
   return ((e + CallDouble(1.0) / e) * kHalf).v;
 }
@@ -103,29 +104,30 @@ double IF_DCOSH(double x) {
 // sinh: the reports of cosh signed by x, x itself at and below the small threshold, else
 // (e - 1/e) / 2 with e = e^|x| and the sign of x (odd, and sound for the same reason as cosh).
 double IF_DSINH(double x) {
-  uint64_t m = magnitude_bits(x);
+  uint64_t m = bits::of(bits::abs(x));
   if (m > bits_of(kTiny) && m <= bits_of(kLimit)) {
     CallDouble r;
     if (m < bits_of(kSinhSeriesEnd)) {
-      r = sinh_series(magnitude(x));
+      r = sinh_series(unsplit_abs(x));
     } else {
-      CallDouble e = exp_in_range(magnitude(x));
+      CallDouble e = exp_in_range(unsplit_abs(x));
       r = (e - CallDouble(1.0) / e) * kHalf;
     }
     return bits::sign(x) ? (-r).v : r.v;
   }
   if (bits::is_nan(x)) return quiet_nan(x);
   CallDouble a = IF_DFABS(x);
-  if (a > whole(kLimit)) {
-    if (a <= whole(kHypLimit)) {
+  if (a > unsplit(kLimit)) {
+    if (a <= unsplit(kHypLimit)) {
       CallDouble r = half_exp_beyond_limit(a);
       if (bits::is_finite(r.v)) return bits::sign(x) ? (-r).v : r.v;
     }
+    if (bits::is_inf(x)) return x; // exact: no report
     MathErrCode code = CallDouble(x) < 0.0 ? M_OVERFLOW | V_NEG_HUGEVAL | FUNC_SINH : M_OVERFLOW | V_HUGEVAL | FUNC_SINH;
     const double arg = x; // a copy: see the note at exp
     return __math1err(code, &arg);
   }
-  if (a <= whole(kTiny)) return x;
+  if (a <= unsplit(kTiny)) return x;
   CallDouble r;
   if (a < kSinhSeriesEnd) {
     r = sinh_series(a);
@@ -139,7 +141,7 @@ double IF_DSINH(double x) {
 // tanh: +-1 from |x| = 64 on (no exponential), x at and below the small threshold, else
 // (1 - e) / (e + 1) with e = e^(-2x).
 double IF_DTANH(double x) {
-  uint64_t m = magnitude_bits(x);
+  uint64_t m = bits::of(bits::abs(x));
   if (m >= bits_of(kSinhSeriesEnd) && m < bits_of(kSaturate)) {
     CallDouble e = exp_in_range((CallDouble(x) * -2.0).v); // |2x| from 1 to 128
     return ((CallDouble(1.0) - e) / (e + 1.0)).v;
@@ -147,7 +149,7 @@ double IF_DTANH(double x) {
   if (bits::is_nan(x)) return quiet_nan(x);
   CallDouble a = IF_DFABS(x);
   if (a >= kSaturate) return CallDouble(x) < 0.0 ? -1.0 : 1.0;
-  if (a <= whole(kTiny)) return x;
+  if (a <= unsplit(kTiny)) return x;
   if (a < kSinhSeriesEnd) {
     // s / sqrt(1 + s^2) with s = sinh a from its series: 1 - e^(-2x) cancels here.
     CallDouble s = sinh_series(a);
@@ -178,9 +180,9 @@ double acosh(double x) {
 // asinh: ln(|x| + sqrt(x^2 + 1)) with the sign of x restored, so that negative arguments do
 // not cancel in x + sqrt(x^2 + 1). No reports.
 double asinh(double x) {
-  uint64_t m = magnitude_bits(x);
+  uint64_t m = bits::of(bits::abs(x));
   if (m >= bits_of(kAsinhSeriesEnd) && m < bits_of(kLarge)) {
-    CallDouble r = log_of_sum_ordinary(magnitude(x), 1.0);
+    CallDouble r = log_of_sum_ordinary(unsplit_abs(x), 1.0);
     return bits::sign(x) ? (-r).v : r.v;
   }
   if (bits::is_nan(x)) return quiet_nan(x);
@@ -198,7 +200,7 @@ double asinh(double x) {
 
 // atanh: DOMAIN (minus _HugeValue) for |x| >= 1, +-1 included, else ln((1 + x) / (1 - x)) / 2.
 double atanh(double x) {
-  uint64_t m = magnitude_bits(x);
+  uint64_t m = bits::of(bits::abs(x));
   if (m >= bits_of(kAtanhSeriesEnd) && m < bits_of(1.0)) {
     // The quotient is positive and finite: at most 2 / 2^-53.
     CallDouble q = (CallDouble(x) + 1.0) / (CallDouble(1.0) - x);

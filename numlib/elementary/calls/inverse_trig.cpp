@@ -24,7 +24,6 @@ namespace bits = numlib::bits;
 namespace {
 
 using numlib::CallDouble;
-using bits::dbl;
 
 using namespace numlib::trig;
 
@@ -50,7 +49,7 @@ int binary_exponent(double x) {
 // from 1 on, so the quotient the instruction sees is never above 1; pi/2 is the machine's pi
 // over 2. The sign of x (its sign bit, so that -0.0 stays -0.0) is restored at the end.
 // |x| by fabs: a branch on the sign, which varies at random, cost a misprediction before the
-// instruction could start (win32 51.8 to 48.7 ns).
+// instruction could start.
 [[gnu::always_inline]] inline double atan87(double x) {
   const bool negative = bits::sign(x);
   const ld a = x87::fabs(x);
@@ -69,8 +68,8 @@ int binary_exponent(double x) {
   return IF_DATAN(x);
 }
 
-using numlib::calls_exp::sqrt_positive;
-using numlib::calls_exp::whole;
+using numlib::exp_log::sqrt_positive;
+using numlib::unsplit;
 
 // -pi as a constant: the companion's negation of pi is exact and raises nothing.
 constexpr double kMinusPi = -kPi;
@@ -90,10 +89,10 @@ extern "C" double IF_DATAN(double x) {
   CallDouble a = IF_DFABS(x);
   CallDouble m;
   if (a == CallDouble(1.0)) {
-    m = whole(kPiOver4);
-  } else if (a > whole(kAtanLarge)) {
-    m = whole(kPiOver2Up);
-  } else if (a < whole(kAtanSmall)) {
+    m = unsplit(kPiOver4);
+  } else if (a > unsplit(kAtanLarge)) {
+    m = unsplit(kPiOver2Up);
+  } else if (a < unsplit(kAtanSmall)) {
     return x;
   } else {
     bool inverted = false, shifted = false;
@@ -101,14 +100,14 @@ extern "C" double IF_DATAN(double x) {
       a = CallDouble(1.0) / a;
       inverted = true;
     }
-    if (a > whole(kFold)) {
+    if (a > unsplit(kFold)) {
       // sqrt3 * a formed as a * (sqrt3 - 1) + a, the halves taken one at a time.
-      a = (((a * whole(kSqrt3Minus1) - 0.5) - 0.5) + a) / (a + whole(kSqrt3));
+      a = (((a * unsplit(kSqrt3Minus1) - 0.5) - 0.5) + a) / (a + unsplit(kSqrt3));
       shifted = true;
     }
     m = _OddPoly(a.v, atan_coeffs, 8);
-    if (shifted) m = m + whole(kPiOver6);
-    if (inverted) m = CallDouble(whole(kPiOver2)) - m;
+    if (shifted) m = m + unsplit(kPiOver6);
+    if (inverted) m = CallDouble(unsplit(kPiOver2)) - m;
   }
   return sg < 0 ? (-m).v : m.v;
 }
@@ -150,8 +149,8 @@ extern "C" double IF_DATAN2(double y, double x) {
     t = CallDouble(y) / CallDouble(x);
   const CallDouble a = atan_entry(t.v);
   const int s = sgn(a.v);
-  if (sy < 0 && s > 0) return (a + whole(kMinusPi)).v;
-  if (sy > 0 && s < 0) return (a + whole(kPi)).v;
+  if (sy < 0 && s > 0) return (a + unsplit(kMinusPi)).v;
+  if (sy > 0 && s < 0) return (a + unsplit(kPi)).v;
   return a.v;
 }
 
@@ -199,7 +198,7 @@ extern "C" double IF_DACOS(double x) {
     CallDouble root = sqrt_positive(((CallDouble(1.0) - x) * (CallDouble(1.0) + x)).v);
     return atan_entry((root / CallDouble(x)).v);
   }
-  return (CallDouble(whole(kPiOver2)) - atan_entry((CallDouble(x) / CallDouble(sqrt_positive(t.v))).v)).v;
+  return (CallDouble(unsplit(kPiOver2)) - atan_entry((CallDouble(x) / CallDouble(sqrt_positive(t.v))).v)).v;
 }
 
 // The entries the export table generates for these routines (c, single, inplace forms).

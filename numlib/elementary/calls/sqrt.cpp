@@ -109,38 +109,31 @@ double __sqrtd(double x) {
   return r;
 }
 
+// The software path past the sign test: a zero is its own root.
+[[gnu::always_inline]] inline double software_root(double x) {
+  if (bits::is_zero(x)) return x;
+  return __sqrtd(x);
+}
+
 // Negative values, minus infinity and NaNs with the sign bit set are domain errors (a negative
 // zero is not: it is its own root). Then the coprocessor while __real87 is set, else software.
-// On i686 IF_DSQRT is the assembly entry below, and this is the body it hands arguments to.
+// On i686 IF_DSQRT is the assembly entry of i686/sqrt.S, and this is the body it hands arguments to.
 double NUMLIB_PORTABLE(IF_DSQRT)(double x) {
   if (bits::sign(x) && !bits::is_zero(x)) {
     const double arg = x; // a copy: see the note at exp
     return __math1err(M_DOMAIN | V_ZERO | FUNC_SQRT, &arg);
   }
   if (__real87) return numlib::x87::store_double(numlib::x87::fsqrt(x));
-  if (bits::is_zero(x)) return x;
-  return __sqrtd(x);
+  return software_root(x);
 }
 
 } // extern "C"
 
 #if defined(__i386__)
-// An x whose sign bit is clear goes to __sqrt87 while __real87 is set, which loads it from the
-// caller's slot; every other call to the C++ with the caller's arguments. In C++ GCC loaded x,
-// stored a copy to read its sign and loaded the copy again ahead of fsqrt.
-__asm__(R"(
-    .text
-    .p2align 4
-    .globl )" NUMLIB_SYM(IF_DSQRT) R"(
-)" NUMLIB_SYM(IF_DSQRT) R"(:
-    cmpl $0, 8(%esp)
-    js )" NUMLIB_SYM(numlib_IF_DSQRT_portable) R"(
-    movl __imp_)" NUMLIB_SYM(__real87) R"(, %eax
-    cmpb $0, (%eax)
-    je )" NUMLIB_SYM(numlib_IF_DSQRT_portable) R"(
-    jmp )" NUMLIB_SYM(__sqrt87) R"(
-)");
+// The software path of an x whose sign bit is clear, the assembly entry's target.
+extern "C" double numlib_sqrt_software(double x) { return software_root(x); }
 #endif
+
 
 // The entries the export table generates for these routines (c, single, inplace forms).
 #include "numlib/elementary/sqrt_entries.inc"

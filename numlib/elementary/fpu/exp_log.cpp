@@ -48,15 +48,19 @@ int __at_DEXP(long double *value, unsigned func) {
   return 0;
 }
 
-// A NaN gives a NaN without a report (the kernel's bound test would give +0).
+// A NaN gives a NaN without a report (the kernel's bound test would give +0); +infinity gives
+// itself, exact, without one.
 long double IF_DEXP(long double x) {
   if (x != x) return x + x;
-  if (exp_overflows(x)) return __math87_err(x87::store_double(x), FUNC_EXP);
+  if (exp_overflows(x)) {
+    if (x == __builtin_infl()) return x;
+    return __math87_err(x87::store_double(x), FUNC_EXP);
+  }
   return exp_extended(x);
 }
 
-// exp has its own C entry: on i686 the assembly entry below, which gives an ordinary argument the
-// kernel without the tests and hands every other to this body, the one elsewhere.
+// exp has its own C entry: on i686 the assembly entry of i686/exp_log.S, which gives an ordinary
+// argument the kernel without the tests and hands every other to this body, the one elsewhere.
 double NUMLIB_PORTABLE(exp)(double x) {
   return static_cast<double>(IF_DEXP(x));
 }
@@ -72,21 +76,8 @@ long double IF_DLOG2(long double x) { return log_routine(x, FUNC_LOG2); }
 // have nothing to decide there.
 extern "C" double numlib_exp_in_range(double x) { return static_cast<double>(exp_in_range(x)); }
 
-// The test reads the high word of x in the caller's slot and the kernel loads x from there: in
-// C++ the entry tested x on the coprocessor first (a NaN test and two comparisons, their copies
-// and pops ahead of the sequence: win32 10.3 to 9.3 ns, the bare sequence 9.4).
+// The bounds whose high word the assembly entry (i686/exp_log.S) tests.
 static_assert((numlib::bits::of(kDexpHigh) >> 32) == 0x40862E42 && (numlib::bits::of(-kDexpLow) >> 32) == 0x40862E42);
-__asm__(R"(
-    .text
-    .p2align 4
-    .globl )" NUMLIB_SYM(exp) R"(
-)" NUMLIB_SYM(exp) R"(:
-    movl 8(%esp), %eax
-    andl $0x7FFFFFFF, %eax
-    cmpl $0x40862E42, %eax
-    jae )" NUMLIB_SYM(numlib_exp_portable) R"(
-    jmp )" NUMLIB_SYM(numlib_exp_in_range) R"(
-)");
 #endif
 
 // The entries the export table generates for these routines (c, single, inplace forms).

@@ -1,51 +1,63 @@
 // __FLDA, __FLDS, __FLDM and __FLDD on i686: the path of two normal operands whose result is normal,
 // without branches on the data (the operands' signs, the carry of a sum, the top bit of a
 // product vary from call to call). Any other operand or result jumps with the caller's
-// arguments to the portable entry (arithmetic.cpp), which gives the result; nothing is written
+// arguments to the portable body (../arithmetic.cpp), which gives the result; nothing is written
 // before that decision, so the result may still share storage with an operand. Each step is the
 // portable one on 32-bit words: the same 128-bit value, rounded once to nearest with ties to even
 // (the quotient truncated). No x87 instruction: the control word plays no part, as in the C++.
 #include "numlib/config/build.hpp"
-#include "numlib/extended/extended.hpp"
 
-#if defined(__i386__)
-
-// Add and subtract (the subtrahend's sign flipped), one body. After the pushes and the slot at
-// 0(%esp) (the sign-difference mask): a at 24(%esp), b at 28, result at 32.
-// - Both exponents within 2 to 32765, so that the result's (one up or down) stays normal.
-// - The operand of the larger exponent becomes the major one, as in the portable code; at gap 0
-//   the sum is the same whichever it is, and a negative difference falls back.
-// - The minor significand shifted right by the gap into four words; on different signs negated,
-//   so one carry chain adds or subtracts. The carry bit c of a sum stands above bit 127.
-// - The leading one is at bit 128 (a carry), 127, or 126 (a subtraction that lost one bit);
-//   anything lower (cancellation at gaps 0 and 1, a zero) falls back. The value is shifted left
-//   by s = 0, 1 or 2 to put it at bit 128; the significand is then bits 128-65, bit 64 rounds,
-//   and below it the sticky bits.
-// - Rounding adds 2^64 - 1 plus the significand's last bit and keeps the carry: the last bit goes
-//   up exactly when the bits below it exceed half of it, or equal half and the last bit is odd.
-//   The low word takes part unshifted (its bits only count as non-zero).
-// Every entry's way to the portable body with the caller's arguments as they came: the frame of
-// `frame` bytes dropped and the registers the entry saved restored.
-__asm__(R"(
-    .macro NUMLIB_TO_PORTABLE frame, fallback
+// Every entry's way out: the frame of `frame` bytes dropped and the registers the entry saved
+// restored; then the result (significand words lo and hi, %ax the sign and exponent) written
+// through the caller's pointer, or a jump to the portable body with the caller's arguments as
+// they came.
+    .macro NUMLIB_RESTORE frame
+    .if \frame
     addl $\frame, %esp
+    .endif
     popl %ebx
     popl %esi
     popl %edi
     popl %ebp
+    .endm
+
+    .macro NUMLIB_RETURN frame, lo, hi
+    movl (\frame + 28)(%esp), %ecx
+    movl \lo, (%ecx)
+    movl \hi, 4(%ecx)
+    movw %ax, 8(%ecx)
+    NUMLIB_RESTORE \frame
+    ret
+    .endm
+
+    .macro NUMLIB_TO_PORTABLE frame, fallback
+    NUMLIB_RESTORE \frame
     jmp \fallback
     .endm
-)");
 
-__asm__(R"(
+// Add and subtract (the subtrahend's sign flipped), one body. After the pushes: a at 20(%esp),
+// b at 24, result at 28. The operands' sign and exponent words are the low halves of %eax and
+// %edx, whose bit 31 carries the sign difference (no memory for it, and it follows the swap).
+// - Both exponents within 2 to 32765, so that the result's (one up or down) stays normal.
+// - The operand of the larger exponent becomes the major one, as in the portable code; at gap 0
+//   the sum is the same whichever it is, and a negative difference is negated.
+// - The minor significand shifted right by the gap into four words; on different signs negated,
+//   so one carry chain adds or subtracts. The carry bit c of a sum stands above bit 127.
+// - The leading one is at bit 128 (a carry), 127, or 126 (a subtraction that lost one bit);
+//   anything lower (cancellation at gaps 0 and 1) is exact and is shifted up to bit 127 without
+//   rounding, as is the negated difference where the minor was the larger at gap 0. Otherwise
+//   the value is shifted left by s = 0, 1 or 2 to put it at bit 128; the significand is then
+//   bits 128-65, bit 64 rounds, and below it the sticky bits.
+// - Rounding adds 2^64 - 1 plus the significand's last bit and keeps the carry: the last bit goes
+//   up exactly when the bits below it exceed half of it, or equal half and the last bit is odd.
+//   The low word takes part unshifted (its bits only count as non-zero).
     .macro NUMLIB_ADDSUB flip, fallback
     pushl %ebp
     pushl %edi
     pushl %esi
     pushl %ebx
-    subl $4, %esp
-    movl 24(%esp), %esi
-    movl 28(%esp), %edi
+    movl 20(%esp), %esi
+    movl 24(%esp), %edi
     movzwl 8(%esi), %eax
     movzwl 8(%edi), %edx
     xorl $\flip, %edx
@@ -55,9 +67,9 @@ __asm__(R"(
     movl %edx, %ebx
     andl $0x7FFF, %ebx
     subl $2, %ebx
-    movl %ecx, %ebp
-    orl %ebx, %ebp
-    cmpl $0x7FFB, %ebp
+    cmpl $0x7FFB, %ecx
+    ja 9f
+    cmpl $0x7FFB, %ebx
     ja 9f
     movl 4(%esi), %ebp
     testl 4(%edi), %ebp
@@ -65,9 +77,10 @@ __asm__(R"(
     movl %eax, %ebp
     xorl %edx, %ebp
     shll $16, %ebp
-    sarl $31, %ebp
-    movl %ebp, (%esp)
-    # the larger exponent makes the major operand (a on equal exponents); the gap
+    andl $0x80000000, %ebp
+    orl %ebp, %eax
+    orl %ebp, %edx
+    // the larger exponent makes the major operand (a on equal exponents); the gap
     movl %esi, %ebp
     subl %ebx, %ecx
     cmovcl %edi, %esi
@@ -76,7 +89,7 @@ __asm__(R"(
     movl %ecx, %ebx
     negl %ebx
     cmovnsl %ebx, %ecx
-    # esi: the major operand, eax its sign and exponent; edi the minor, ecx the gap
+    // esi: the major operand, eax its sign and exponent; edi the minor, ecx the gap
     cmpl $63, %ecx
     ja 7f
     movl 4(%edi), %ebx
@@ -91,38 +104,38 @@ __asm__(R"(
     shrdl %cl, %edx, %edi
     shrdl %cl, %ebx, %edx
     shrl %cl, %ebx
-    # ebx:edx:edi:ebp, the aligned minor; on different signs its two's complement joins the major
-    movl (%esp), %ecx
+    // ebx:edx:edi:ebp, the aligned minor; on different signs its two's complement joins the major
+    movl %eax, %ecx
+    sarl $31, %ecx
     xorl %ecx, %ebp
     xorl %ecx, %edi
     xorl %ecx, %edx
     xorl %ecx, %ebx
-    negl %ecx
+    btl $31, %ecx
     adcl $0, %ebp
     adcl $0, %edi
     adcl (%esi), %edx
     adcl 4(%esi), %ebx
-    movl (%esp), %ecx
     adcl $0, %ecx
-    js 9f
-    # ecx: the carry above bit 127 (a subtraction's carry cancels against the mask; none left
-    # means the minor was the larger at gap 0, and the result's sign is the minor's)
+    js 5f
+    // ecx: the carry above bit 127 (a subtraction's carry cancels against the mask; none left
+    // means the minor was the larger at gap 0)
     movl %ebx, %esi
     shrl $1, %esi
     shll $31, %ecx
     orl %ecx, %esi
     bsrl %esi, %esi
-    jz 9f
+    jz 4f
     movl $31, %ecx
     subl %esi, %ecx
     cmpl $2, %ecx
-    ja 9f
+    ja 4f
     incl %eax
     subl %ecx, %eax
     shldl %cl, %edx, %ebx
     shldl %cl, %edi, %edx
     shldl %cl, %ebp, %edi
-    # 1:ebx:edx shifted right once is the significand; edx's bit 0 rounds
+    // 1:ebx:edx shifted right once is the significand; edx's bit 0 rounds
     btl $1, %edx
     adcl $-1, %ebp
     adcl $-1, %edi
@@ -133,23 +146,14 @@ __asm__(R"(
     shrl $1, %ebx
     orl $0x80000000, %ebx
 6:
-    movl 32(%esp), %ecx
-    movl %edx, (%ecx)
-    movl %ebx, 4(%ecx)
-    movw %ax, 8(%ecx)
-    addl $4, %esp
-    popl %ebx
-    popl %esi
-    popl %edi
-    popl %ebp
-    ret
-7:  # a gap over 63: over 64 the major operand itself, at 64 the portable code
+    NUMLIB_RETURN 0, %edx, %ebx
+7:  // a gap over 63: over 64 the major operand itself, at 64 the portable code
     cmpl $64, %ecx
     je 9f
     movl (%esi), %edx
     movl 4(%esi), %ebx
     jmp 6b
-8:  # the rounding carried out of the significand: the integer bit alone, one binade up
+8:  // the rounding carried out of the significand: the integer bit alone, one binade up
     movl $0x80000000, %ebx
     xorl %edx, %edx
     incl %eax
@@ -157,26 +161,45 @@ __asm__(R"(
     andl $0x7FFF, %esi
     cmpl $0x7FFF, %esi
     jne 6b
+    jmp 9f
+5:  // gap 0 and the minor the larger: the magnitude is the negated difference, the sign the minor's
+    negl %edx
+    adcl $0, %ebx
+    negl %ebx
+    xorl $0x8000, %eax
+4:  // a subtraction that lost two bits or more: the exponents were at most 1 apart, so the
+    // difference is exact in ebx:edx and edi's top bit; shifted left by s = 31 - the leading bit
+    // of ebx, nothing to round. 32 or more bits lost, zero, or an exponent that would leave the
+    // normal range go to the portable code.
+    bsrl %ebx, %ecx
+    jz 9f
+    xorl $31, %ecx
+    movl %eax, %esi
+    andl $0x7FFF, %esi
+    cmpl %ecx, %esi
+    jbe 9f
+    subl %ecx, %eax
+    shldl %cl, %edx, %ebx
+    shldl %cl, %edi, %edx
+    jmp 6b
 9:
-    NUMLIB_TO_PORTABLE 4, \fallback
+    NUMLIB_TO_PORTABLE 0, \fallback
     .endm
 
     .text
     .p2align 4
-    .globl )" NUMLIB_SYM(__FLDA) R"(
-)" NUMLIB_SYM(__FLDA) R"(:
-    NUMLIB_ADDSUB 0, )" NUMLIB_SYM(numlib_FLDA_portable) R"(
+    .globl NUMLIB_SYM(__FLDA)
+NUMLIB_SYM(__FLDA):
+    NUMLIB_ADDSUB 0, NUMLIB_SYM(NUMLIB_PORTABLE(__FLDA))
 
     .p2align 4
-    .globl )" NUMLIB_SYM(__FLDS) R"(
-)" NUMLIB_SYM(__FLDS) R"(:
-    NUMLIB_ADDSUB 0x8000, )" NUMLIB_SYM(numlib_FLDS_portable) R"(
-)");
+    .globl NUMLIB_SYM(__FLDS)
+NUMLIB_SYM(__FLDS):
+    NUMLIB_ADDSUB 0x8000, NUMLIB_SYM(NUMLIB_PORTABLE(__FLDS))
 
 // The entry that multiply and divide share: the registers saved, a frame of `frame` bytes, a in
 // %esi and b in %edi; exponent fields less one in %ecx and %ebx, both operands normal with normal
 // exponents or a jump to 9 ahead; the result's sign at 4(%esp).
-__asm__(R"(
     .macro NUMLIB_MULDIV_ENTRY frame
     pushl %ebp
     pushl %edi
@@ -193,9 +216,9 @@ __asm__(R"(
     movl %edx, %ebx
     andl $0x7FFF, %ebx
     decl %ebx
-    movl %ecx, %ebp
-    orl %ebx, %ebp
-    cmpl $0x7FFD, %ebp
+    cmpl $0x7FFD, %ecx
+    ja 9f
+    cmpl $0x7FFD, %ebx
     ja 9f
     movl 4(%esi), %ebp
     testl 4(%edi), %ebp
@@ -205,7 +228,6 @@ __asm__(R"(
     movl %eax, 4(%esp)
     .endm
 
-)");
 
 // Multiply: the four 32 x 32-bit products make the 128-bit product W3:W2:W1:W0; it is shifted
 // left by s = 1 when its top bit is clear (the exponent one less), then bits 127-64 are the
@@ -213,11 +235,10 @@ __asm__(R"(
 // lowest word unshifted). Exponent P = ea + eb - 16382.
 // After the pushes and the slots at 0(%esp) (P - s - 1) and 4(%esp) (the sign): a at 28(%esp),
 // b at 32, result at 36.
-__asm__(R"(
     .text
     .p2align 4
-    .globl )" NUMLIB_SYM(__FLDM) R"(
-)" NUMLIB_SYM(__FLDM) R"(:
+    .globl NUMLIB_SYM(__FLDM)
+NUMLIB_SYM(__FLDM):
     NUMLIB_MULDIV_ENTRY 8
     leal -16381(%ecx,%ebx), %ecx
     movl %ecx, (%esp)
@@ -240,7 +261,7 @@ __asm__(R"(
     addl %eax, %ebp
     adcl $0, %edx
     subl %esi, %edx
-    # edx:ebp:ecx:ebx, the product; s = 1 - its top bit
+    // edx:ebp:ecx:ebx, the product; s = 1 - its top bit
     movl %ecx, %edi
     movl %edx, %ecx
     notl %ecx
@@ -253,7 +274,7 @@ __asm__(R"(
     shldl %cl, %ebp, %edx
     shldl %cl, %edi, %ebp
     shldl %cl, %ebx, %edi
-    # edx:ebp the significand, edi's top bit rounds: 2^63 - 1 plus the last bit added below it
+    // edx:ebp the significand, edi's top bit rounds: 2^63 - 1 plus the last bit added below it
     btl $0, %ebp
     adcl $-1, %ebx
     adcl $0x7FFFFFFF, %edi
@@ -264,25 +285,15 @@ __asm__(R"(
     incl %eax
 6:
     orl 4(%esp), %eax
-    movl 36(%esp), %ecx
-    movl %ebp, (%ecx)
-    movl %edx, 4(%ecx)
-    movw %ax, 8(%ecx)
-    addl $8, %esp
-    popl %ebx
-    popl %esi
-    popl %edi
-    popl %ebp
-    ret
-8:  # the rounding carried out of the significand: the integer bit alone, one binade up
+    NUMLIB_RETURN 8, %ebp, %edx
+8:  // the rounding carried out of the significand: the integer bit alone, one binade up
     movl $0x80000000, %edx
     movl (%esp), %eax
     addl $2, %eax
     cmpl $0x7FFF, %eax
     jne 6b
 9:
-    NUMLIB_TO_PORTABLE 8, )" NUMLIB_SYM(numlib_FLDM_portable) R"(
-)");
+    NUMLIB_TO_PORTABLE 8, NUMLIB_SYM(NUMLIB_PORTABLE(__FLDM))
 
 // Divide: the truncated quotient floor(N 2^64 / D) of the portable code, digit by digit, each
 // digit the exact floor of the partial remainder R 2^32 over D (so the same digits however they
@@ -292,7 +303,6 @@ __asm__(R"(
 // R's high word equal to d1 (the estimate would not fit) falls back. After the pushes and the
 // slots at 0(%esp) (P - 2, P = ea - eb + 16383), 4 (the sign), 8 (the first digit), 12 (the
 // mask of N >= D): a at 36(%esp), b at 40, result at 44.
-__asm__(R"(
     .macro NUMLIB_DIGIT
     movl 4(%edi), %ecx
     cmpl %ecx, %edx
@@ -321,13 +331,13 @@ __asm__(R"(
 
     .text
     .p2align 4
-    .globl )" NUMLIB_SYM(__FLDD) R"(
-)" NUMLIB_SYM(__FLDD) R"(:
+    .globl NUMLIB_SYM(__FLDD)
+NUMLIB_SYM(__FLDD):
     NUMLIB_MULDIV_ENTRY 16
     subl %ebx, %ecx
     addl $16381, %ecx
     movl %ecx, (%esp)
-    # R = N - D when N >= D (the leading quotient bit), else N
+    // R = N - D when N >= D (the leading quotient bit), else N
     movl (%esi), %eax
     movl 4(%esi), %edx
     movl %eax, %ecx
@@ -347,7 +357,7 @@ __asm__(R"(
     movl %esi, 8(%esp)
     movl %ebx, %edx
     NUMLIB_DIGIT
-    # q = first:second digit; with the leading bit, 1:q shifted right once
+    // q = first:second digit; with the leading bit, 1:q shifted right once
     movl 8(%esp), %edx
     movl 12(%esp), %ecx
     andl $1, %ecx
@@ -362,18 +372,7 @@ __asm__(R"(
     ja 9f
     incl %eax
     orl 4(%esp), %eax
-    movl 44(%esp), %ecx
-    movl %esi, (%ecx)
-    movl %edx, 4(%ecx)
-    movw %ax, 8(%ecx)
-    addl $16, %esp
-    popl %ebx
-    popl %esi
-    popl %edi
-    popl %ebp
-    ret
+    NUMLIB_RETURN 16, %esi, %edx
 9:
-    NUMLIB_TO_PORTABLE 16, )" NUMLIB_SYM(numlib_FLDD_portable) R"(
-)");
+    NUMLIB_TO_PORTABLE 16, NUMLIB_SYM(NUMLIB_PORTABLE(__FLDD))
 
-#endif
