@@ -22,7 +22,7 @@ using numlib::cplx::Wide;
 
 // -x, exactly (the software extended record by its sign bit).
 template <class T> T negated(T x) { return -x; }
-#if defined(NUMLIB_CALLS_BUILD)
+#if defined(NUMLIB_FLAVOUR_CALLS)
 template <> numlib::CallExtended negated(numlib::CallExtended x) {
   x.v.se ^= 0x8000;
   return x;

@@ -31,7 +31,7 @@ template <> struct Wide<float> {
   static float to(type x) { return rounded<float>(narrowed<float>(x)); }
 };
 template <> struct Wide<double> {
-#if defined(NUMLIB_CALLS_BUILD)
+#if defined(NUMLIB_FLAVOUR_CALLS)
   using type = CallExtended;
   static type from(double x) { return widened_record(x); }
   static double to(type x) { return narrowed_record(x.v); }
