@@ -147,7 +147,9 @@ void exponent_writer(const char *d, Int n, Int D, const CvtRequest &rq, int flag
 
 // The choice of writer and the layout of count digits at d, the first of exponent D (as the
 // writers count it).
-template <class Int> void lay_out(const char *d, Int count, Int D, const int flags, CvtRequest &rq, char *output) {
+template <class Int>
+[[gnu::always_inline]] inline void lay_out(const char *d, Int count, Int D, const int flags, CvtRequest &rq,
+                                           char *output) {
   bool fixed = (flags & FORM_FIXED) ||
                ((flags & FORM_GENERAL) && (((flags & DIGITS_ONLY) != 0) || (D >= -4 && D < rq.precision)));
   if (fixed)

@@ -212,10 +212,11 @@ void finish_seventeen(const Digits17 &r, char *buf, const int flags, CvtRequest 
 }
 
 // Rounding and layout of the n generated digits at buf + 1 (buf[0] the guard), the first of
-// decimal exponent D, in counts of type Int; a position of 17 digits takes the exact ones of x.
+// decimal exponent D, in counts of type Int. Positions of 17 digits have taken the exact digits
+// before (seventeen_first); one that reaches 17 here only by the generated digits' exponent, one
+// off near a power of ten, rounds those digits to the same power.
 template <class Int>
-void finish(char *buf, Int n, Int D, const Int B, const int flags, CvtRequest &rq, char *output,
-            const LongDouble &x) {
+void finish(char *buf, Int n, Int D, const Int B, const int flags, CvtRequest &rq, char *output) {
   char *d = buf + 1;
   while (n > 0 && d[0] == '0') {
     ++d;
@@ -224,10 +225,6 @@ void finish(char *buf, Int n, Int D, const Int B, const int flags, CvtRequest &r
   }
 
   Int p = position<Int>(flags, rq, D);
-  if (p >= 0 && n > 0 && keeps_seventeen(p, B) && (x.hi >> 31) != 0) {
-    finish_seventeen<Int>(seventeen_digits(x.exponent(), x.significand()), buf, flags, rq, output);
-    return;
-  }
   D += writers_shift<Int>(flags, rq);
 
   Int count = 0;
@@ -265,16 +262,17 @@ void finish(char *buf, Int n, Int D, const Int B, const int flags, CvtRequest &r
 // Whether a normal x's request keeps 17 digits before any is generated; they are then x's exact
 // ones, in r. The fixed form's position needs the decimal exponent, which the binary one gives
 // within one below; the exact digits settle it where that is not enough.
-bool seventeen_first(const int flags, const CvtRequest &rq, const int64_t B, const LongDouble &x, Digits17 &r) {
-  if (x.exponent() == 0 || (x.hi >> 31) == 0) return false;
+[[gnu::always_inline]] inline bool seventeen_first(const int flags, const CvtRequest &rq, const int64_t B,
+                                                   const int field, const uint64_t S, Digits17 &r) {
+  if (field == 0 || (S >> 63) == 0) return false;
   if (!(flags & FORM_FIXED)) {
     if (!keeps_seventeen<int64_t>(position<int64_t>(flags, rq, 0), B)) return false;
-    r = seventeen_digits(x.exponent(), x.significand());
+    r = seventeen_digits(field, S);
     return true;
   }
-  const int64_t low = position<int64_t>(flags, rq, floor_log10_pow2(x.exponent() - LongDouble::bias));
+  const int64_t low = position<int64_t>(flags, rq, floor_log10_pow2(field - LongDouble::bias));
   if (!keeps_seventeen<int64_t>(low, B) && !keeps_seventeen<int64_t>(low + 1, B)) return false;
-  r = seventeen_digits(x.exponent(), x.significand());
+  r = seventeen_digits(field, S);
   return keeps_seventeen<int64_t>(position<int64_t>(flags, rq, r.exponent), B);
 }
 
@@ -378,7 +376,6 @@ bool narrow_counts(const CvtRequest &rq) {
   const bool negative_zero = x.negative() && x.exponent() == 0 && x.significand() == 0;
   x.se = uint16_t(x.se & 0x7FFF);
   x.pad = 0;
-  const LongDouble value = x;
 
   if (x.exponent() == LongDouble::max_exponent) {
     const char *word = x.is_inf() ? "inf" : "nan";
@@ -394,7 +391,7 @@ bool narrow_counts(const CvtRequest &rq) {
   buf[0] = '0';
   int n = 0;
   int D = 0;
-  if (Digits17 r; seventeen_first(flags, rq, B, value, r)) {
+  if (Digits17 r; seventeen_first(flags, rq, B, x.exponent(), x.significand(), r)) {
     if (narrow_counts(rq)) finish_seventeen<int32_t>(r, buf, flags, rq, output);
     else finish_seventeen<int64_t>(r, buf, flags, rq, output);
     return;
@@ -406,8 +403,8 @@ bool narrow_counts(const CvtRequest &rq) {
     D = E + 7;
   }
 
-  if (narrow_counts(rq)) finish<int32_t>(buf, n, D, B, flags, rq, output, value);
-  else finish<int64_t>(buf, n, D, B, flags, rq, output, value);
+  if (narrow_counts(rq)) finish<int32_t>(buf, n, D, B, flags, rq, output);
+  else finish<int64_t>(buf, n, D, B, flags, rq, output);
   if (negative_zero) rq.sign = -1; // a zero keeps its sign; a value rounded to zero does not
 }
 
