@@ -360,8 +360,8 @@ bool determines(const char *text, double x) {
   return t - (lx + dn) / 2 > margin && (lx + up) / 2 - t > margin;
 }
 
-// gcvt's 31 digits always determine the double; the 16 significant digits of %.16e (the
-// generator's default limit) do where the text is not too close to a midpoint.
+// gcvt's 31 digits always determine the double, and so do the 17 of %.16e; both read back to it
+// where the text is not too close to a midpoint for a reader of 64-bit precision.
 TEST(Decimal, TextsOfGcvtAndOfTheExponentFormReadBackToTheSameDouble) {
   auto strtod_ = th::fn<StrtodFn>("strtod");
   auto gcvt_ = th::fn<GcvtFn>("gcvt");
