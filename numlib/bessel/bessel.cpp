@@ -17,11 +17,9 @@ using namespace numlib::abi; // the code words, kinds and flags of the ABI
 namespace {
 
 namespace bt = numlib::bessel_tables;
-namespace bits = numlib::bits;
 using numlib::abs;
 using numlib::divide;
 using numlib::logarithm;
-using numlib::raw;
 using numlib::rounded;
 using numlib::square_root;
 using namespace numlib::bessel;

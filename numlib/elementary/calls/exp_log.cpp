@@ -58,10 +58,6 @@ bool log_special(double x, unsigned func, double *result) {
   return false;
 }
 
-// The natural logarithm of a value that passed log_special: the coprocessor while __real87 is
-// set, else the software routine (log10 and log2 take it without checking a second time).
-[[gnu::always_inline]] inline double log_checked(double x) { return numlib::exp_log::log_positive(x); }
-
 } // namespace
 
 namespace numlib::exp_log {
@@ -139,21 +135,27 @@ double log_software(double x) {
 
 using numlib::exp_log::exp87;
 using numlib::exp_log::exp_software;
+using numlib::exp_log::log_positive; // what passed log_special: log10 and log2 check no second time
 
 // On i686 IF_DEXP and the logarithms are the assembly entries of i686/exp_log.S, which take the
 // coprocessor routine for an ordinary argument and hand every other to these bodies.
 
 extern "C" {
 
-// e^x: 1.0 below kExpTiny (e^x - 1 is under half an ulp of 1 there), +0.0 silently below
-// -kExpLimit, an OVERFLOW report above kExpLimit, then the coprocessor or software routine.
+// e^x: 1 + x below kExpTiny (x^2 / 2 is under 2^-100 there; 1.0 itself below kExpOne), +0.0
+// silently below -kExpLimit, +infinity for +infinity (exact: no report), an OVERFLOW report
+// above kExpLimit, then the coprocessor or software routine.
 double NUMLIB_PORTABLE(IF_DEXP)(double x) {
   if (bits::is_nan(x)) return quiet_nan(x);
   // Magnitudes compare as their bit patterns: no call for the range tests.
   uint64_t a = bits::of(bits::abs(x));
-  if (a < bits::of(kExpTiny)) return 1.0;
+  if (a < bits::of(kExpTiny)) {
+    if (a < bits::of(kExpOne)) return 1.0;
+    return (CallDouble(1.0) + x).v;
+  }
   if (a > bits::of(kExpLimit)) {
     if (bits::sign(x)) return 0.0;
+    if (bits::is_inf(x)) return x;
     // A copy is reported: taking x's own address would copy the argument in halves on i686,
     // which the coprocessor path's 8-byte load would then wait for.
     const double arg = x;
@@ -169,20 +171,20 @@ double __log87(double x) { return x87::store_double(x87::fyl2x(x, x87::fldln2())
 double NUMLIB_PORTABLE(IF_DLOG)(double x) {
   double r;
   if (log_special(x, FUNC_LOG, &r)) return r;
-  return log_checked(x);
+  return log_positive(x);
 }
 
 double NUMLIB_PORTABLE(IF_DLOG10)(double x) {
   double r;
   if (log_special(x, FUNC_LOG10, &r)) return r;
-  return (CallDouble(log_checked(x)) * unsplit(kLog10E)).v;
+  return (CallDouble(log_positive(x)) * unsplit(kLog10E)).v;
 }
 
 // The natural logarithm rounded to double, times log2(e): log2(8) is 2.9999999999999996.
 double NUMLIB_PORTABLE(log2)(double x) {
   double r;
   if (log_special(x, FUNC_LOG2, &r)) return r;
-  return (CallDouble(log_checked(x)) * unsplit(kLog2E)).v;
+  return (CallDouble(log_positive(x)) * unsplit(kLog2E)).v;
 }
 
 } // extern "C"

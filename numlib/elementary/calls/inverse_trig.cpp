@@ -24,7 +24,6 @@ namespace bits = numlib::bits;
 namespace {
 
 using numlib::CallDouble;
-using bits::dbl;
 
 using namespace numlib::trig;
 

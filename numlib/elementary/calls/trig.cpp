@@ -24,7 +24,6 @@ namespace {
 namespace bits = numlib::bits;
 namespace trig = numlib::trig;
 using numlib::CallDouble;
-using numlib::bits::dbl;
 
 using numlib::trig::kPiOver4; // the double pi/4: reduction modulus and complement point
 
