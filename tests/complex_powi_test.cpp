@@ -127,6 +127,41 @@ TEST_F(ComplexPowI, PowersThatLeaveTheRangeGiveInfinitiesAndZerosNotNaN) {
   EXPECT_EQ(r8.im, 0.0f);
 }
 
+// Above |n| = 2 a finite base takes the wide power, rounded once: each part within an ulp of the
+// true one (repeated squaring erred by about |n| ulps of the modulus, and near |n| = 2^31 gave
+// parts of the wrong sign and infinities: (-inf, +inf) for the single kind's first row).
+TEST_F(ComplexPowI, LargeExponentsAreWithinAnUlp) {
+  Complex8 r8;
+  op.powi8(&r8, {0x1.92b53ep-8f, 0x1.fffd86p-1f}, -2147483647);
+  EXPECT_EQ(r8.re, 0x1.117b5ap+44f);
+  EXPECT_EQ(r8.im, -0x1.53d85cp+46f);
+  struct Row {
+    Complex16 x;
+    int n;
+    Complex16 want;
+  } rows[] = {
+      {{0.6, 0.8}, 2147483647, {-0x1.f691ce0253009p-1, 0x1.8743135625b35p-3}},
+      {{0.6, 0.8}, INT_MIN, {-0x1.7bcb49e62745bp-1, 0x1.575dc62926b3ap-1}},
+      {{1.0000001, 1e-7}, 1000000000, {0x1.0a17eacd6ea7dp+144, -0x1.3883c23d34cc8p+143}},
+      {{-0.7071067811865476, 0.7071067811865475}, 1001, {-0x1.6a09e667f3d8p-1, 0x1.6a09e667f3997p-1}},
+      {{3, 4}, 440, {0x1.720550c4fc968p+1021, -0x1.36668b44f21dbp+1020}},
+      {{3, 4}, -441, {0x0.385d20ba08122p-1022, -0x0.21091adbf4098p-1022}}, // subnormal parts
+      {{0.5, -0.5}, 2047, {0x1p-1024, 0x1p-1024}},
+      {{1.5, 2.5}, 3, {-24.75, 1.25}},
+  };
+  auto ulps = [](double got, double want) {
+    return std::fabs(got - want) / std::fmax(std::fabs(std::nextafter(want, INFINITY) - want), 0x1p-1074);
+  };
+  for (const Row &w : rows) {
+    for (PowI16 *powi : {op.powi16, op.powi32}) {
+      Complex16 r;
+      powi(&r, w.x, w.n);
+      EXPECT_LE(ulps(r.re, w.want.re), 1.0) << w.x.re << "," << w.x.im << "^" << w.n << ": " << r.re;
+      EXPECT_LE(ulps(r.im, w.want.im), 1.0) << w.x.re << "," << w.x.im << "^" << w.n << ": " << r.im;
+    }
+  }
+}
+
 TEST_F(ComplexPowI, RealToIntegerPower) {
   struct Row {
     double x;

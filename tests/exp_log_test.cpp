@@ -90,9 +90,9 @@ TEST(ExpLog, BuildDifferences) {
   D1 *exp_ = c_entry("exp"), *log10_ = c_entry("log10"), *log2_ = c_entry("log2");
   th::each_path([&](const th::Path &p) {
     if (th::calls_build()) {
-      // Below 4.445e-16 the calls builds answer 1.0 before choosing a path.
+      // Below 4.445e-16 the calls builds answer 1 + x before choosing a path.
       EXPECT_TRUE(Same(exp_(1e-17), 1.0));
-      EXPECT_TRUE(Same(exp_(-4.4e-16), 1.0));
+      EXPECT_TRUE(Same(exp_(-4.4e-16), 0x1.ffffffffffffcp-1));
       // The natural logarithm rounded to double, times the constant.
       EXPECT_TRUE(Same(log10_(100.0), 2.0));
       EXPECT_TRUE(Same(log10_(1000.0), 3.0));
@@ -108,10 +108,44 @@ TEST(ExpLog, BuildDifferences) {
   });
 }
 
+// Near zero e^x is 1 + x to double precision, and 1.0 only where 1 + x rounds to it (|x| up to
+// 2^-54): below 4.445e-16 the calls builds add, every build rounds correctly there.
+TEST(ExpLog, ExpNearZero) {
+  D1 *exp_ = c_entry("exp");
+  const struct {
+    double x, want;
+  } rows[] = {
+      {-0x1.0000000000001p-51, 0x1.ffffffffffffcp-1},
+      {0x1.ffffffffffffcp-52, 0x1.0000000000002p0},
+      {-0x1p-53, 0x1.fffffffffffffp-1},
+      {0x1.8p-53, 0x1.0000000000001p0},
+      {-0x1.4p-54, 0x1.fffffffffffffp-1},
+      {0x1.003c9f368cb3fp-51, 0x1.0000000000002p0}, // the double below 4.445e-16
+      {-0x1.003c9f368cb3fp-51, 0x1.ffffffffffffcp-1},
+      {-0x1p-54, 1.0}, // 1 - 2^-54 is the midpoint; e^x lies just above it
+      {0x1p-53, 1.0},  // the midpoint above, rounded to even; e^x is 1 ulp / 2 above
+      {0x1.4p-54, 1.0},
+      {th::from_bits(1), 1.0},
+  };
+  th::each_path([&](const th::Path &) {
+    for (const auto &r : rows) {
+      th::ReportWatch w;
+      double got = exp_(r.x);
+      EXPECT_TRUE(w.Silent());
+      if (th::calls_build() || r.want == 1.0) EXPECT_TRUE(Same(got, r.want)) << r.x << ": " << got;
+      else EXPECT_TRUE(Near(got, r.want, 1)) << r.x << ": " << got;
+    }
+  });
+}
+
 TEST(ExpLog, ExpOverflowReportsAndUnderflowIsSilent) {
   D1 *exp_ = c_entry("exp");
   th::each_path([&](const th::Path &) {
-    for (double x : {710.0, 1e300, kInf}) {
+    // An infinite argument gives the exact infinity, and no overflow (C99 Annex F).
+    th::ReportWatch inf;
+    EXPECT_TRUE(Same(exp_(kInf), kInf));
+    EXPECT_TRUE(inf.Silent());
+    for (double x : {710.0, 1e300}) {
       th::ReportWatch w;
       double r = exp_(x);
       EXPECT_TRUE(w.Reported("Overflow range error in exp", ERANGE, x, x)) << x;
@@ -335,8 +369,8 @@ TEST(ExpLog, DexpRoutinesOfTheCoprocessorBuild) {
 // exception flags, the control word, errno and the reports, under six control words. Calls
 // builds with __real87 set: exp of kExpTiny <= |x| <= kExpLimit is __exp87's and log of a
 // positive finite x __log87's, log10 and log2 that times log10(e) and log2(e) (with __real87
-// clear, log's times them); below kExpTiny exp is 1.0 and below -kExpLimit +0, without a
-// flag. The coprocessor build: exp(x) is IF@DEXP(x) rounded to double for every x.
+// clear, log's times them); below kExpTiny exp is 1 + x (1.0 below 2^-54), below -kExpLimit
+// +0 and at +infinity +infinity, without an x87 flag. The coprocessor build: exp(x) is IF@DEXP(x) rounded to double for every x.
 using th::Outcome;
 using th::outcome;
 
@@ -374,7 +408,7 @@ TEST(ExpLog, EntriesAgreeWithTheirCoprocessorRoutinesAtTheEdges) {
   // log10 and log2 are the natural logarithm rounded to double times these, rounded once.
   const double log10e = 0x1.bcb7b1526e50ep-2, log2e = 0x1.71547652b82fep0;
   D1 *exp87 = th::fn<D1>("__exp87"), *log87 = th::fn<D1>("__log87");
-  auto reports = [](double x) { return x > 709.782712893384; }; // a NaN does not
+  auto reports = [](double x) { return x > 709.782712893384 && x != kInf; }; // a NaN does not
   int failures = 0;
   auto expect = [&](const char *name, double x, const Outcome &got, const Outcome &want) {
     if (got == want || ++failures > 10) return;
@@ -397,8 +431,12 @@ TEST(ExpLog, EntriesAgreeWithTheirCoprocessorRoutinesAtTheEdges) {
           expect("exp", x, e, outcome([&] { return returned_double(dexp(x)); }));
         else if (std::isnan(x))
           EXPECT_TRUE(std::isnan(th::from_bits(e.bits)));
-        else if (std::fabs(x) < 4.445e-16)
+        else if (std::fabs(x) < 0x1p-54)
           expect("exp", x, e, one);
+        else if (std::fabs(x) < 4.445e-16) // 1 + x, added by the companion
+          expect("exp", x, e, {th::bits_of(1.0 + x), 0, cw, 0});
+        else if (x == kInf)
+          expect("exp", x, e, {th::bits_of(kInf), 0, cw, 0});
         else if (x < -709.782712893384)
           expect("exp", x, e, zero);
         else

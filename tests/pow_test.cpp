@@ -124,7 +124,8 @@ TEST(Pow, OverflowFollowsTheSignOfTheResult) {
 }
 
 // Underflow is never reported: the calls builds set ERANGE, the coprocessor build leaves errno
-// alone and keeps the sign of an odd power of a negative base.
+// alone. Every build keeps the sign of an odd power of a negative base (C99 Annex F), an
+// infinite base's zero included.
 TEST(Pow, UnderflowIsSilent) {
   Entries e;
   th::each_path([&](const th::Path &) {
@@ -133,15 +134,31 @@ TEST(Pow, UnderflowIsSilent) {
       errno = 0;
       double got = e.pow(x, -401.0);
       EXPECT_EQ(got, 0.0);
-      if (th::fpu_build()) {
-        EXPECT_EQ(errno, 0);
-        EXPECT_EQ(std::signbit(got), x < 0);
-      } else {
-        EXPECT_EQ(errno, ERANGE);
-        EXPECT_TRUE(Same(got, 0.0));
-      }
+      EXPECT_EQ(std::signbit(got), x < 0);
+      EXPECT_EQ(errno, th::fpu_build() ? 0 : ERANGE);
     }
+    EXPECT_TRUE(Same(e.pow(-0x1p-1074, 3.0), -0.0));
+    EXPECT_TRUE(Same(e.pow(-0x1p-1074, 4.0), 0.0));
+    EXPECT_TRUE(Same(e.pow(-kInf, -1.0), -0.0));
+    EXPECT_TRUE(Same(e.pow(-kInf, -2.0), 0.0));
+    EXPECT_TRUE(Same(e.pow(-0.5, 2147483649.0), -0.0));
     EXPECT_EQ(err.take(), "");
+  });
+}
+
+// Just below the overflow edge the result is finite and unreported although t = y ln x lies
+// above the exponential's bound (709.782712893384): e^t rounds to a double up to
+// t = ln(2^1024 - 2^970). numfpu_stack's extended t and e^t give it within an ulp; the calls
+// builds' t, rounded to double, is the bound itself here.
+TEST(Pow, JustBelowTheLargestDouble) {
+  Entries e;
+  const double x = th::from_bits(0x40229e49c7bb68d3), y = th::from_bits(0x4073e25507fc921b);
+  const double want = 1.79769313486227987e308;
+  th::each_path([&](const th::Path &) {
+    th::ReportWatch w;
+    double got = e.pow(x, y);
+    EXPECT_TRUE(w.Silent());
+    EXPECT_TRUE(Near(got, want, th::fpu_build() ? 1 : 720)) << got;
   });
 }
 
@@ -182,9 +199,9 @@ TEST(Pow, ParityOfLargeIntegralExponents) {
         EXPECT_LT(got, 0.0) << r.x << "^" << r.y; // -(1 + 2^-52)^(2^31 + 1): negative and near -1.0000005
         continue;
       }
-      // -0.5^(2^31 + 1) underflows: the calls builds give +0.0 with ERANGE as for every underflow.
+      // -0.5^(2^31 + 1) underflows, to -0 (the calls builds set ERANGE as for every underflow).
       if (r.want == 0) {
-        EXPECT_EQ(got, 0.0);
+        EXPECT_TRUE(Same(got, r.want)) << r.x << "^" << r.y;
         continue;
       }
       EXPECT_TRUE(Same(got, r.want)) << r.x << "^" << r.y;
@@ -278,6 +295,51 @@ TEST(Pow, IntegerExponentEntries) {
       EXPECT_EQ(n.calls(), 1);
       EXPECT_TRUE(Same(got, real87 ? kHuge : 0.0));
       if (!real87) EXPECT_TRUE(n.Reported("Domain error in dpowi", EDOM, 0.0, -2.0));
+    }
+  });
+}
+
+// Integral exponents above 1024 in magnitude: the wide power, rounded once, within an ulp in
+// every build and entry (repeated squaring rounded at each step erred by about |n| ulps: 1.2e-8
+// relative for the first row); a power of two still squares exactly. Just below the largest
+// double the result is finite although t = y ln x, rounded, passes the exponential's bound.
+TEST(Pow, LargeIntegralExponents) {
+  Entries e;
+  struct Row {
+    double x;
+    int n;
+    double want;
+    bool exact;
+  } rows[] = {
+      {1.0000001, 2147483647, 0x1.c2d024509add1p+309, false},
+      {0.9999999, 1000000000, 0x1.a8c1679619156p-145, false},
+      {1.001, 700000, 0x1.4d966b2b36ff2p+1009, false},
+      {-1.001, 700001, -0x1.4debd129fa612p+1009, false},
+      {1.0000001, -2147483647, 0x1.22beec72a0775p-310, false},
+      {0x1.fef6e0a356cb2p+0, 1027, 0x1.fffffffffffe2p+1023, false},
+      {0.5, 1074, 0x1p-1074, true},
+      {-0.5, 1073, -0x1p-1073, true},
+      {2.0, -1074, 0x1p-1074, true},
+  };
+  th::each_path([&](const th::Path &) {
+    for (bool real87 : {true, false}) {
+      *th::rt().real87 = real87;
+      for (const Row &r : rows) {
+        th::ReportWatch w;
+        const double got[] = {e.pow(r.x, r.n), e.powi("IF@DPOWI", r.x, r.n), e.powi("IF@PowRI", r.x, r.n),
+                              e.powi("IF@PowXI", r.x, r.n)};
+        // No report; below the normal range the calls builds' pow sets ERANGE, as it always does there.
+        EXPECT_EQ(w.calls(), 0) << r.x << "^" << r.n;
+        EXPECT_EQ(w.line(), "") << r.x << "^" << r.n;
+        for (double g : got) {
+          if (r.exact) EXPECT_TRUE(Same(g, r.want)) << r.x << "^" << r.n << " = " << g;
+          else EXPECT_TRUE(Near(g, r.want, 1)) << r.x << "^" << r.n << " = " << g;
+        }
+      }
+      // The single form: (1 - 2^-24)^(10^8), 0.0025787134.
+      const float want = 0x1.51ff44p-9f;
+      if (th::calls_build()) EXPECT_EQ(th::fn<float(float, int)>("IF@POWI")(1 - 0x1p-24f, 100000000), want);
+      else EXPECT_EQ(float(e.powi("IF@POWI", 1 - 0x1p-24f, 100000000)), want);
     }
   });
 }

@@ -4,7 +4,10 @@
 namespace numlib::exp_log {
 
 // Software exponential.
-inline constexpr double kExpTiny = 0x1.003c9f368cb4p-51; // 4.445e-16: below this |x|, e^x rounds to 1
+inline constexpr double kExpTiny = 0x1.003c9f368cb4p-51; // 4.445e-16: below this |x|, e^x is 1 + x
+// Below this |x| 1 + x rounds to 1 (e^x - 1 is under half an ulp of 1 on either side); from it
+// to kExpTiny it does not: 1 - 2^-53 and 1 + 2^-52 are the doubles beside 1.
+inline constexpr double kExpOne = 0x1p-54;
 inline constexpr double kExpLimit = 0x1.62e42fefa39efp9; // 709.782712893384: nearest ln(DBL_MAX), just below
 inline constexpr double kLog2E = 0x1.71547652b82fep0;    // 1.4426950408889634: log2(e)
 // From t = x log2(e) = 1024 on (x within a few ulps of kExpLimit) 2^n itself overflows: there

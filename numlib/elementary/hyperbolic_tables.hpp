@@ -1,7 +1,10 @@
 // The constants of the hyperbolic and inverse hyperbolic functions, as exact hex-float literals.
 #pragma once
 
+#include <array>
+
 #include "numlib/elementary/exp_log_tables.hpp"
+#include "numlib/elementary/trig_tables.hpp"
 
 namespace numlib::hyperbolic {
 
@@ -21,19 +24,15 @@ inline constexpr double kSinhSeriesEnd = 0x1p-1; // 0.5: sinh, tanh below it
 inline constexpr double kAsinhSeriesEnd = 0x1p-2; // 0.25: asinh below it
 inline constexpr double kAtanhSeriesEnd = 0x1p-3; // 0.125: atanh below it
 inline constexpr double kAcoshSeriesEnd = 0x1.1p0; // 1.0625: acosh below it
-// sinh x = x + x t (1/3! + t/5! + ... + t^7/17!)
-inline constexpr double kSinhSeries[] = {
-    0x1.952c77030ad4ap-49, // 1/17!
-    0x1.ae7f3e733b81fp-41, // 1/15!
-    0x1.6124613a86d09p-33, // 1/13!
-    0x1.ae64567f544e4p-26, // 1/11!
-    0x1.71de3a556c734p-19, // 1/9!
-    0x1.a01a01a01a01ap-13, // 1/7!
-    0x1.1111111111111p-7, // 1/5!
-    0x1.5555555555555p-3, // 1/3!
-};
+// sinh x = x + x t (1/3! + t/5! + ... + t^7/17!): the sine's coefficients from 1/17! to
+// 1/3! without their signs.
+inline constexpr auto kSinhSeries = [] {
+  std::array<double, 8> c{};
+  for (int i = 0; i < 8; ++i) c[i] = trig::sin_coeffs[i] < 0 ? -trig::sin_coeffs[i] : trig::sin_coeffs[i];
+  return c;
+}();
 // asinh x = x + x t (a1 + a2 t + ... + a12 t^11), a_k = (-1)^k (2k)! / (4^k (k!)^2 (2k + 1))
-inline constexpr double kAsinhSeries[] = {
+inline constexpr std::array<double, 12> kAsinhSeries = {
     0x1.a6863d70a3d71p-8, // a12 = 0.006447210311889649
     -0x1.df3bd37a6f4dfp-8, // a11 = -0.0073125258735988454
     0x1.12ef3cf3cf3cfp-7, // a10 = 0.008390335809616815
@@ -48,7 +47,7 @@ inline constexpr double kAsinhSeries[] = {
     -0x1.5555555555555p-3, // a1 = -1/6
 };
 // atanh x = x + x t (1/3 + t/5 + ... + t^8/19)
-inline constexpr double kAtanhSeries[] = {
+inline constexpr std::array<double, 9> kAtanhSeries = {
     0x1.af286bca1af28p-5, // 1/19
     0x1.e1e1e1e1e1e1ep-5, // 1/17
     0x1.1111111111111p-4, // 1/15
@@ -59,19 +58,16 @@ inline constexpr double kAtanhSeries[] = {
     0x1.999999999999ap-3, // 1/5
     0x1.5555555555555p-2, // 1/3
 };
-// acosh(1 + t) = sqrt(2t) (1 + t (c1 + c2 t + ... + c10 t^9)), c_k = a_k / 2^k
-inline constexpr double kAcoshSeries[] = {
-    0x1.12ef3cf3cf3cfp-17, // c10 = 8.193687314078921e-06
-    -0x1.3fde50d79435ep-16, // c9 = -1.9065643611707184e-05
-    0x1.7a87878787878p-15, // c8 = 4.512422225054572e-05
-    -0x1.c99999999999ap-14, // c7 = -0.000109100341796875
-    0x1.1c4ec4ec4ec4fp-12, // c6 = 0.00027113694411057694
-    -0x1.6e8ba2e8ba2e9p-11, // c5 = -0.0006991299715909091
-    0x1.f1c71c71c71c7p-10, // c4 = 0.0018988715277777778
-    -0x1.6db6db6db6db7p-8, // c3 = -0.005580357142857143
-    0x1.3333333333333p-6, // c2 = 0.01875
-    -0x1.5555555555555p-4, // c1 = -1/12
-};
+// acosh(1 + t) = sqrt(2t) (1 + t (c1 + c2 t + ... + c10 t^9)), c_k = a_k / 2^k (exact)
+inline constexpr auto kAcoshSeries = [] {
+  std::array<double, 10> c{};
+  for (int k = 1; k <= 10; ++k) {
+    double a = kAsinhSeries[12 - k];
+    for (int i = 0; i < k; ++i) a = a / 2;
+    c[10 - k] = a;
+  }
+  return c;
+}();
 
 // asinh, acosh: from here on ln x + ln 2, without the square. Above 2^27 sqrt(x^2 +- 1) rounds
 // to x, so the plain formula gives ln(2x) too; below 2^512 the square stays finite.

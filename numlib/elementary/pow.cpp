@@ -7,9 +7,12 @@
 // calls/pow.cpp (numcall_stack, numcall_reg) and fpu/pow.cpp (numfpu_stack).
 #include "numlib/elementary/pow.hpp"
 
+#include "numlib/frame/bits.hpp"
 #include "numlib/frame/calls_arith.hpp"
 #include "numlib/frame/matherr.hpp"
 #include "numlib/frame/powering.hpp"
+#include "numlib/frame/wide_power.hpp"
+#include "numlib/frame/real.hpp"
 
 using namespace numlib::abi; // the code words, kinds and flags of the ABI
 
@@ -31,7 +34,36 @@ int truncate_to_int(double d) {
   }
 }
 
+// A zero double, told without a comparison that would raise a flag on a NaN.
+bool is_zero(numlib::RawReal x) {
+  if constexpr (numlib::build::calls) return numlib::bits::is_zero(x);
+  else return x == 0.0L;
+}
+
 } // namespace
+
+namespace numlib {
+
+// IF@DPOWI's steps after its coprocessor test, and IF@PowXI's: a zero base with a power not
+// above zero reports for "dpowi" with 0.0; otherwise square and multiply from the lowest bit,
+// every product rounded to double. The magnitude of n is taken unsigned, so n = -2^31 is 2^31
+// multiplications' worth of squarings, not an overflow. Above kSquaringLimit a base that is not
+// a power of two (whose squares are exact) takes the wide power, rounded once.
+RawReal pow_int_multiply(RawReal x, int n) {
+  if (is_zero(x)) {
+    if (n > 0) return 0.0;
+    return powers::report2(M_DOMAIN | V_ZERO | FUNC_DPOWI, rounded(Real(x)), rounded(from_int(n)));
+  }
+  if (magnitude(n) > kSquaringLimit && powers::wide_base(rounded(Real(x))))
+    return raw(round_to(wide::power(Real(x), Real(0.0), n, false).re));
+  Real b = x;
+  if (n < 0) b = round_to(divide(Real(1.0), b));
+  return raw(repeated_squaring<Squaring::to_last_bit>(
+      Real(1.0), b, magnitude(n), [](Real r, Real b) { return round_to(r * b); },
+      [](Real b) { return round_to(b * b); }));
+}
+
+} // namespace numlib
 
 extern "C" {
 

@@ -45,4 +45,10 @@ inline T repeated_squaring(T r, T b, unsigned m, Multiply multiply, Square squar
   return r;
 }
 
+// Repeated squaring rounded at the operand's width errs by about |n| units of its last place
+// (each square doubles the error the base carried in): up to this magnitude of the exponent
+// that is within 2^-40 of a double result, with the first reciprocal's error doubled (2^-42).
+// Above it the powers take the wide form (frame/wide_power.hpp).
+inline constexpr unsigned kSquaringLimit = 1024;
+
 } // namespace numlib

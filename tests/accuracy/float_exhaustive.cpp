@@ -56,9 +56,11 @@ struct Entry {
                                        // function and its exact value
 };
 
-// Beyond this |x| the reduction of a trigonometric argument by a rounded pi (53 bits on the
-// software path, 66 in the coprocessor's instructions, which leave arguments from 2^63 on to the
-// library's own reduction) decides the error: those patterns are tallied as their own class.
+// Beyond this |x| the patterns are tallied apart: there the reduction of a trigonometric argument
+// by a rounded pi (53 bits on the software path, 66 in the coprocessor's instructions, which leave
+// arguments from 2^63 on to the library's own reduction) decides every result. The software
+// path's 53-bit pi shows long before, near the zeros (misrounded from |x| = pi for tan and 15.7
+// for sin, over an ulp from 252.9): the main tally counts those.
 constexpr float kReductionLimit = 65536.0f;
 
 // Bounds from the seeded sample as measured: 0.5 where every result of the strided and exhaustive

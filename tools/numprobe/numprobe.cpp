@@ -133,11 +133,14 @@ struct Args {
   }
 };
 
+// An argument as an error line repeats it: cut where a hostile command line makes it long.
+std::string quoted(const std::string &s) { return "\"" + (s.size() > 80 ? s.substr(0, 80) + "..." : s) + "\""; }
+
 long double parse_real(Args &a) {
   const char *s = a.next();
   char *end;
   long double v = std::strtold(s, &end);
-  if (end == s || *end) throw "not a number: " + std::string(s);
+  if (end == s || *end) throw "not a number: " + quoted(s);
   return v;
 }
 // An integer in decimal (leading zeros are decimal) or with 0x in hex, within [lo, hi].
@@ -148,20 +151,20 @@ long long parse_integer(Args &a, long long lo, long long hi) {
   if (at < s.size() && (s[at] == '-' || s[at] == '+')) negative = s[at++] == '-';
   int base = 10;
   if (s.compare(at, 2, "0x") == 0 || s.compare(at, 2, "0X") == 0) base = 16, at += 2;
-  if (at == s.size()) throw "not an integer: \"" + s + "\"";
+  if (at == s.size()) throw "not an integer: " + quoted(s);
   unsigned long long v = 0;
   bool over = false;
   for (; at < s.size(); ++at) {
     const char c = s[at];
     int d = c >= '0' && c <= '9' ? c - '0' : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
             : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    if (d < 0) throw "not an integer: \"" + s + "\" (decimal, or hex after 0x)";
+    if (d < 0) throw "not an integer: " + quoted(s) + " (decimal, or hex after 0x)";
     if (v > (ULLONG_MAX - static_cast<unsigned>(d)) / static_cast<unsigned>(base)) over = true;
     else v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
   }
   const unsigned long long limit = negative ? static_cast<unsigned long long>(-(lo + 1)) + 1 : static_cast<unsigned long long>(hi);
   if (over || v > limit || (negative && lo == 0 && v != 0))
-    throw "out of range: " + s + " (this parameter takes " + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+    throw "out of range: " + quoted(s) + " (this parameter takes " + std::to_string(lo) + " to " + std::to_string(hi) + ")";
   if (!negative) return static_cast<long long>(v);
   return v == 0 ? 0 : -static_cast<long long>(v - 1) - 1;
 }
@@ -641,8 +644,7 @@ int usage(FILE *to = stderr) {
 } // namespace
 
 int main(int argc, char **argv) {
-  for (int k = 1; k < argc; ++k)
-    if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-h") == 0) return usage(stdout);
+  if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return usage(stdout);
   if (argc < 3) return usage();
   std::string build = argv[1];
   const Build *of = nullptr;
@@ -666,6 +668,8 @@ int main(int argc, char **argv) {
       lib_dir = argv[++i];
     } else if (o == "--list") {
       list = true;
+    } else if (o == "--help") {
+      return usage(stdout);
     } else {
       return usage();
     }

@@ -142,15 +142,20 @@ using numlib::exp_log::log_positive; // what passed log_special: log10 and log2 
 
 extern "C" {
 
-// e^x: 1.0 below kExpTiny (e^x - 1 is under half an ulp of 1 there), +0.0 silently below
-// -kExpLimit, an OVERFLOW report above kExpLimit, then the coprocessor or software routine.
+// e^x: 1 + x below kExpTiny (x^2 / 2 is under 2^-100 there; 1.0 itself below kExpOne), +0.0
+// silently below -kExpLimit, +infinity for +infinity (exact: no report), an OVERFLOW report
+// above kExpLimit, then the coprocessor or software routine.
 double NUMLIB_PORTABLE(IF_DEXP)(double x) {
   if (bits::is_nan(x)) return quiet_nan(x);
   // Magnitudes compare as their bit patterns: no call for the range tests.
   uint64_t a = bits::of(bits::abs(x));
-  if (a < bits::of(kExpTiny)) return 1.0;
+  if (a < bits::of(kExpTiny)) {
+    if (a < bits::of(kExpOne)) return 1.0;
+    return (CallDouble(1.0) + x).v;
+  }
   if (a > bits::of(kExpLimit)) {
     if (bits::sign(x)) return 0.0;
+    if (bits::is_inf(x)) return x;
     // A copy is reported: taking x's own address would copy the argument in halves on i686,
     // which the coprocessor path's 8-byte load would then wait for.
     const double arg = x;

@@ -38,9 +38,9 @@ using numlib::unsplit;
 constexpr uint64_t bits_of(double v) { return bits::of(v); }
 
 // Horner's rule on t over n coefficients, highest order first.
-template <int N> CallDouble horner(CallDouble t, const double (&c)[N]) {
+template <size_t N> CallDouble horner(CallDouble t, const std::array<double, N> &c) {
   CallDouble p = c[0];
-  for (int i = 1; i < N; ++i) p = p * t + c[i];
+  for (size_t i = 1; i < N; ++i) p = p * t + c[i];
   return p;
 }
 
@@ -75,9 +75,10 @@ CallDouble log_of_sum_ordinary(CallDouble a, CallDouble c) {
 
 extern "C" {
 
-// cosh: OVERFLOW above ln of the largest double, 1.0 at and below 2^-26 + 1 ulp, else
-// (e + 1/e) / 2 with e = e^|x|. Even, so |x|: for x below about -708 e^x itself is below the
-// normal range (ldexp flushes it to 0), and its reciprocal would be infinite.
+// cosh: OVERFLOW where e^|x| / 2 overflows (+infinity for an infinite x, exact, unreported),
+// 1.0 at and below 2^-26 + 1 ulp, else (e + 1/e) / 2 with e = e^|x|. Even, so |x|: for x below
+// about -708 e^x itself is below the normal range (ldexp flushes it to 0), and its reciprocal
+// would be infinite.
 double IF_DCOSH(double x) {
   uint64_t m = bits::of(bits::abs(x));
   if (m > bits_of(kTiny) && m <= bits_of(kLimit)) {
@@ -91,6 +92,7 @@ double IF_DCOSH(double x) {
       CallDouble r = half_exp_beyond_limit(a);
       if (bits::is_finite(r.v)) return r.v;
     }
+    if (bits::is_inf(x)) return a.v; // exact: no report
     const double arg = x; // a copy: see the note at exp
     return __math1err(M_OVERFLOW | V_HUGEVAL | FUNC_COSH, &arg);
   }
@@ -120,6 +122,7 @@ double IF_DSINH(double x) {
       CallDouble r = half_exp_beyond_limit(a);
       if (bits::is_finite(r.v)) return bits::sign(x) ? (-r).v : r.v;
     }
+    if (bits::is_inf(x)) return x; // exact: no report
     MathErrCode code = CallDouble(x) < 0.0 ? M_OVERFLOW | V_NEG_HUGEVAL | FUNC_SINH : M_OVERFLOW | V_HUGEVAL | FUNC_SINH;
     const double arg = x; // a copy: see the note at exp
     return __math1err(code, &arg);

@@ -11,6 +11,7 @@
 #include "numlib/frame/calls_arith.hpp"
 #include "numlib/frame/matherr.hpp"
 #include "numlib/frame/powering.hpp"
+#include "numlib/frame/wide_power.hpp"
 
 using namespace numlib::abi; // the code words, kinds and flags of the ABI
 
@@ -66,24 +67,6 @@ CallDouble power_below_range(double x, CallDouble t, bool integral, int n) {
 
 } // namespace
 
-namespace numlib {
-
-// IF@DPOWI's steps after its coprocessor test: a zero base with a power not above zero reports
-// for "dpowi" with 0.0; otherwise square and multiply from the lowest bit, every product rounded
-// to double. The magnitude of n is taken unsigned,
-// so n = -2^31 is 2^31 multiplications' worth of squarings, not an overflow.
-double pow_int_multiply(double x, int n) {
-  if (bits::is_zero(x)) {
-    if (n > 0) return 0.0;
-    return report2(M_DOMAIN | V_ZERO | FUNC_DPOWI, x, CallDouble::from_int(n).v);
-  }
-  CallDouble b = x;
-  if (n < 0) b = CallDouble(1.0) / b;
-  return repeated_squaring<Squaring::to_last_bit>(CallDouble(1.0), b, magnitude(n), times, square).v;
-}
-
-} // namespace numlib
-
 extern "C" {
 
 // pow in the calls builds: a zero base is settled first (reports for y <= 0, x itself for
@@ -122,6 +105,15 @@ double IF_DPOW(double x, double y) {
   // x is positive here: the logarithm's own tests are left for an infinite x.
   CallDouble t = CallDouble(bits::is_finite(x) ? numlib::exp_log::log_positive(x) : IF_DLOG(x)) * y;
   const bool integral = bits::is_zero(fr) && n != kNoInt;
+  // Above kSquaringLimit the repeated squares' error would grow with n: the wide power, rounded
+  // once, which also tells an overflow from a result just below it better than t can.
+  if (integral && magnitude(n) > numlib::kSquaringLimit && numlib::powers::wide_base(x)) {
+    CallDouble r = numlib::wide::power(x, 0.0, n, false).re;
+    if (bits::is_inf(r.v)) return report2(pow_overflow(s < 0), x, y);
+    if (CallDouble(numlib::unsplit_abs(t.v)) > numlib::unsplit(kPowLimit) && bits::sign(t.v))
+      __set_ERANGE();
+    return (s < 0 ? -r : r).v;
+  }
   // An ordinary t (|t| from kExpTiny to the limit, normal) is in range without the companion's
   // comparison, which raises no flag on it, and is what the exponential only tests again.
   const uint64_t mt = bits::of(t.v) & 0x7FFFFFFFFFFFFFFFull;
@@ -134,7 +126,8 @@ double IF_DPOW(double x, double y) {
     if (bits::sign(t.v)) {
       __set_ERANGE();
       CallDouble r = power_below_range(x, t, bits::is_zero(fr) && n != kNoInt, n);
-      if (bits::is_zero(r.v)) return 0.0;
+      // The zero keeps the sign of the true result: -0 for a negative base to an odd power.
+      if (bits::is_zero(r.v)) return s < 0 ? -0.0 : 0.0;
       return (s < 0 ? -r : r).v;
     }
     return report2(pow_overflow(s < 0), x, y);

@@ -48,10 +48,14 @@ int __at_DEXP(long double *value, unsigned func) {
   return 0;
 }
 
-// A NaN gives a NaN without a report (the kernel's bound test would give +0).
+// A NaN gives a NaN without a report (the kernel's bound test would give +0); +infinity gives
+// itself, exact, without one.
 long double IF_DEXP(long double x) {
   if (x != x) return x + x;
-  if (exp_overflows(x)) return __math87_err(x87::store_double(x), FUNC_EXP);
+  if (exp_overflows(x)) {
+    if (x == __builtin_infl()) return x;
+    return __math87_err(x87::store_double(x), FUNC_EXP);
+  }
   return exp_extended(x);
 }
 

@@ -38,7 +38,10 @@ long double IF_DCOSH(long double x) {
   ld a = x87::fabs(x);
   if (a < kFpuTiny) return 1.0L;
   // e^a / 2 is finite up to kHypLimit; the extended e^a does not overflow on the way.
-  if (a > kHypLimit) return __math87_err(x87::store_double(x), FUNC_COSH);
+  if (a > kHypLimit) {
+    if (a == __builtin_infl()) return a; // exact: no report
+    return __math87_err(x87::store_double(x), FUNC_COSH);
+  }
   ld e = exp_of(a);
   return (e + x87::divide(1.0L, e)) * kFpuHalf;
 }
@@ -47,7 +50,10 @@ long double IF_DSINH(long double x) {
   if (x != x) return x + x;
   ld a = x87::fabs(x);
   if (a < kFpuTiny) return x;
-  if (a > kHypLimit) return __math87_err(x87::store_double(x), FUNC_SINH);
+  if (a > kHypLimit) {
+    if (a == __builtin_infl()) return x; // exact: no report
+    return __math87_err(x87::store_double(x), FUNC_SINH);
+  }
   if (a < kFpuSinhSeriesEnd) {
     // From e^a - 1 (f2xm1 on a log2 e): (m + m / (m + 1)) / 2, where e - 1/e would cancel.
     ld m = x87::f2xm1(a * x87::fldl2e());

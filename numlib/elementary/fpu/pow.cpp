@@ -26,26 +26,6 @@ inline ld to_double(ld x) { return x87::store_double(x); } // rounded, kept on t
 
 } // namespace
 
-namespace numlib {
-
-// IF@DPOWI's steps after its coprocessor test: a zero base with a power not above zero reports
-// for "dpowi" with 0.0; otherwise square and multiply from the lowest bit, every product rounded
-// to double. The magnitude of n is taken unsigned,
-// so n = -2^31 is 2^31 multiplications' worth of squarings, not an overflow.
-long double pow_int_multiply(long double x, int n) {
-  if (x == 0.0L) {
-    if (n > 0) return 0.0L;
-    return report2(M_DOMAIN | V_ZERO | FUNC_DPOWI, to_double(x), static_cast<double>(n));
-  }
-  ld b = x;
-  if (n < 0) b = to_double(x87::divide(1.0L, b));
-  return repeated_squaring<Squaring::to_last_bit>(
-      1.0L, b, numlib::magnitude(n), [](ld r, ld b) { return to_double(r * b); },
-      [](ld b) { return to_double(b * b); });
-}
-
-} // namespace numlib
-
 extern "C" {
 
 // pow in the coprocessor build, at extended precision and rounded to double on every path. A
@@ -88,8 +68,16 @@ long double IF_DPOW(long double x, long double y) {
     return rd;
   }
   ld t = y * x87::fyl2x(x87::fabs(x), x87::fldln2());
-  // The exponential routine with FUNC_POW: on overflow pow reports for itself, with t.
-  if (numlib::exp_log::exp_overflows(t)) return report2(pow_overflow(odd), xd, x87::store_double(t));
+  // The exponential routine with FUNC_POW: on overflow pow reports for itself, with t. Just
+  // above its bound the extended e^t can still round to a double below the overflow edge.
+  if (numlib::exp_log::exp_overflows(t)) {
+    if (t <= static_cast<ld>(numlib::powers::kPowCeiling)) {
+      ld r = numlib::exp_log::exp_in_range(t);
+      double rd = x87::store_double(odd ? -r : r);
+      if (!bits::is_inf(rd)) return rd;
+    }
+    return report2(pow_overflow(odd), xd, x87::store_double(t));
+  }
   ld r = numlib::exp_log::exp_extended(t);
   // Below the routine's bound the result is below the normal range of a double, not zero: the
   // same steps without the bound (the extended format holds e^t), rounded once at the store.
