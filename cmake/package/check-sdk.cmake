@@ -235,6 +235,14 @@ endif()
 
 # 5. Fortran: the installed module, compiled for each build, and the alias import library: the
 #    IF@ entries are imported under their own names.
+function(check_fortran exe build)
+  execute_process(COMMAND ${wine} ${exe} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "${build}: 0 failures")
+    string(APPEND failures "${exe} (status ${rc}):\n${out}${err}\n")
+  endif()
+  check_imports(${exe} ${build}) # appends to this scope's failures
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
 if(PART STREQUAL "fortran")
 set(entries IF@CDSQRT IF@C16Mul IF@CDABS)
 foreach(build IN LISTS BUILDS)
@@ -246,13 +254,17 @@ foreach(build IN LISTS BUILDS)
   string(STRIP "${run_output}" libs)
   separate_arguments(libs UNIX_COMMAND "${libs}")
   set(exe ${dir}/fortran_${build}.exe)
-  run(${FC} -cpp -DNUMLIB_BUILD=NUMLIB_${upper} -Wall -I${dir} ${SOURCE_DIR}/tests/sdk/fortran.F90 ${dir}/numlib.o
+  run(${FC} -cpp -DNUMLIB_BUILD=NUMLIB_${upper} -Wall -I${dir} ${SOURCE_DIR}/tests/sdk/fortran/fortran.F90 ${dir}/numlib.o
       -static -o ${exe} ${prefix}/lib/lib${build}_fortran.dll.a ${libs})
-  execute_process(COMMAND ${wine} ${exe} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
-  if(NOT rc EQUAL 0 OR NOT out MATCHES "${build}: 0 failures")
-    fail("${exe} (status ${rc}):\n${out}${err}")
-  endif()
-  check_imports(${exe} ${build})
+  check_fortran(${exe} ${build})
+endforeach()
+# The same program as a CMake project: numlib::<build>_fortran and numlib_FORTRAN_MODULE.
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/sdk/fortran -B ${WORK}/fortran-cmake
+    -DCMAKE_TOOLCHAIN_FILE=${SOURCE_DIR}/cmake/toolchain-mingw-i686.cmake -DCMAKE_Fortran_COMPILER=${FC}
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=${prefix})
+run(${CMAKE_COMMAND} --build ${WORK}/fortran-cmake)
+foreach(build IN LISTS BUILDS)
+  check_fortran(${WORK}/fortran-cmake/fortran_${build}.exe ${build})
 endforeach()
 endif()
 
