@@ -196,6 +196,17 @@ foreach(build IN LISTS BUILDS)
   check_run(${exe} ${build})
   check_imports(${exe} ${build})
   check_crt_matherr(${exe})
+  # Every declaration is cdecl: a program compiled with stdcall as its default (-mrtd) takes the
+  # header beside mingw-w64's, in C and C++.
+  run(pkg-config --cflags ${build})
+  string(STRIP "${run_output}" cflags)
+  separate_arguments(cflags UNIX_COMMAND "${cflags}")
+  file(WRITE ${WORK}/rtd.c "#include <math.h>\n#include <numlib/numlib.h>\n"
+       "double (__cdecl *eval)(double, const double *, int) = _EvalPoly;\n"
+       "Complex16 *(__cdecl *root)(Complex16 *, Complex16) = IF_CDSQRT;\n"
+       "int main(void) { return sqrt(4.0) != 2.0; }\n")
+  run(${CC} -mrtd -Wall -Werror ${cflags} -c ${WORK}/rtd.c -o ${WORK}/rtd_c_${build}.o)
+  run(${CXX} -mrtd -Wall -Werror ${cflags} -x c++ -c ${WORK}/rtd.c -o ${WORK}/rtd_cpp_${build}.o)
 endforeach()
 endif()
 
@@ -231,6 +242,16 @@ foreach(build IN LISTS BUILDS)
   check_imports(${exe} ${build})
   set(entries ${consumer_entries})
 endforeach()
+# numfpu_stack's long double entries: an 80-bit long double (the mingw target) calls them; an
+# 8-byte one (the MSVC target) is refused at compile time instead of passing the wrong bytes.
+file(WRITE ${WORK}/x87.c "#include <numlib/numlib.h>\nlong double root(void) { return IF_DSQRT(4.0L); }\n")
+run(${CLANG} --target=i686-w64-mingw32 -Wall -Werror -I${prefix}/include -DNUMLIB_BUILD=NUMLIB_NUMFPU_STACK
+    -c ${WORK}/x87.c -o ${WORK}/x87_mingw.o)
+execute_process(COMMAND ${CLANG} --target=i686-pc-windows-msvc -I${prefix}/include -DNUMLIB_BUILD=NUMLIB_NUMFPU_STACK
+                        -c ${WORK}/x87.c -o ${WORK}/x87_msvc.obj RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 60)
+if(rc EQUAL 0 OR NOT err MATCHES "'IF_DSQRT' is unavailable: numfpu_stack's long double entries need an 80-bit long double")
+  fail("IF_DSQRT with an 8-byte long double (status ${rc}): ${err}")
+endif()
 endif()
 
 # 5. Fortran: the installed module, compiled for each build, and the alias import library: the
