@@ -8,11 +8,13 @@ cmake_minimum_required(VERSION 3.25)
 #   cmake -DTABLE=... -DFLAVOUR=calls|fpu -DLETTERS=<its builds' letters> -DOUT=<dir> [-DSOURCE=<tree>] -DMODE=entries -P exports.cmake
 #     (<dir>/numlib/<family>/<file>_entries.inc for every section; their declarations are
 #     include/numlib/numlib.h's, which the library sees through numlib/base/abi.hpp)
-#   cmake -DTABLE=... -DBUILDS=lib:letter,... -DOUT=names.inc -DROWS=rows.txt -DMODE=names -P exports.cmake
+#   cmake -DTABLE=... -DBUILDS=lib:letter,... -DOUT=names.inc -DROWS=rows.txt -DSIGNATURES=signatures.inc
+#         -DMODE=names -P exports.cmake
 #
 # The names mode writes, for every build, its export names (a C++ initializer list of
 # {build, export name, base name, section, signature}) and, in ROWS, one line per export: build, export name,
-# base name, symbol and signature, separated by tabs.
+# base name, symbol and signature, separated by tabs; in SIGNATURES every signature of the table
+# once, as NUMLIB_SIGNATURE("text", type) for programs that drive the exports by their C++ type.
 
 # Rows as name|symbol|builds|signature|form|section.
 file(STRINGS ${TABLE} lines)
@@ -113,6 +115,21 @@ if(MODE STREQUAL "names")
   if(ROWS)
     file(WRITE ${ROWS}.tmp "${rows_text}")
     file(COPY_FILE ${ROWS}.tmp ${ROWS} ONLY_IF_DIFFERENT)
+  endif()
+  if(SIGNATURES)
+    set(sigs)
+    foreach(row IN LISTS rows)
+      string(REPLACE "|" ";" f "${row}")
+      list(GET f 3 sig)
+      list(APPEND sigs "${sig}")
+    endforeach()
+    list(REMOVE_DUPLICATES sigs)
+    set(text "// Generated from numlib/builds/exports.tbl: every signature once, as text and as a type.\n")
+    foreach(sig IN LISTS sigs)
+      string(APPEND text "NUMLIB_SIGNATURE(\"${sig}\", ${sig})\n")
+    endforeach()
+    file(WRITE ${SIGNATURES}.tmp "${text}")
+    file(COPY_FILE ${SIGNATURES}.tmp ${SIGNATURES} ONLY_IF_DIFFERENT)
   endif()
   return()
 endif()

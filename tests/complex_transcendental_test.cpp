@@ -97,3 +97,107 @@ TEST(ComplexTranscendental, LogarithmOfZeroReportsThroughTheRealFunctions) {
 }
 
 } // namespace
+
+// The edges of the whole domain, every entry in one table: infinite and NaN parts (C99 Annex
+// G), the cuts' signed zeros (the Fortran rule), exp's overflow and underflow edges, subnormal
+// parts, the unit circle, products and quotients whose steps leave the range. want is the exact
+// value rounded to double (from MPC); ulps 0 is bit for bit (any NaN for a NaN). silent: no
+// report.
+struct Edge {
+  const char *entry;
+  Complex16 x, y, want;
+  uint64_t ulps;
+  bool silent;
+};
+constexpr double kInf = INFINITY, kNaN = NAN, kMax = 1.7976931348623157e308;
+const Edge kEdges[] = {
+    {"IF@CDABS", {kInf, kInf}, {}, {kInf, 0}, 0, true},
+    {"IF@CDABS", {-kInf, -kInf}, {}, {kInf, 0}, 0, true},
+    {"IF@CDABS", {kInf, kNaN}, {}, {kInf, 0}, 0, true},
+    {"IF@CDABS", {kNaN, -kInf}, {}, {kInf, 0}, 0, true},
+    {"IF@CDABS", {kNaN, 1}, {}, {kNaN, 0}, 0, true},
+    // exp(re) overflows, exp(re) cos(im) does not; below -709.78 the parts are subnormals.
+    {"IF@CDEXP", {0x1.63p+9, 0x1.91eb851eb851fp-1}, {}, {0x1.c215b97d1c2bp+1023, 0x1.c1ba01c652887p+1023}, 1500, true},
+    {"IF@CDEXP", {0x1.63p+9, -0x1.91eb851eb851fp-1}, {}, {0x1.c215b97d1c2bp+1023, -0x1.c1ba01c652887p+1023}, 1500, true},
+    {"IF@CDEXP", {-0x1.68p+9, 0x1p+0}, {}, {0x0.000052ca9a4c3p-1022, 0x0.000080f0a3544p-1022}, 2, true},
+    {"IF@CDEXP", {0x1.658p+10, 0x0.00000000007e8p-1022}, {}, {kInf, 0x1.06a1f04988244p+1000}, 3000, false},
+    {"IF@CDEXP", {kInf, kNaN}, {}, {kInf, kNaN}, 0, true},
+    {"IF@CDEXP", {-kInf, 2}, {}, {-0.0, 0.0}, 0, true},
+    {"IF@CDEXP", {kNaN, -0.0}, {}, {kNaN, -0.0}, 0, true},
+    // cosh and sinh overflow, their product with the sine or cosine does not.
+    {"IF@CDSIN", {0x1.3333333333333p-2, 0x1.638p+9}, {}, {0x1.ff1d50f93824p+1022, kInf}, 1500, false},
+    {"IF@CDCOS", {0x1.3333333333333p-2, -0x1.638p+9}, {}, {kInf, 0x1.ff1d50f93824p+1022}, 1500, false},
+    {"IF@CDSIN", {kNaN, 0}, {}, {kNaN, 0}, 0, true},
+    {"IF@CDCOS", {kInf, 0}, {}, {kNaN, -0.0}, 0, true},
+    // Subnormal parts, NaN in every position, the cut below the negative axis.
+    {"IF@CDSQRT", {0, 0x0.000000017c787p-1022}, {}, {0x1.b95cce2e32235p-528, 0x1.b95cce2e32235p-528}, 1, true},
+    {"IF@CDSQRT", {-0.0, -0x0.00000108e35f9p-1022}, {}, {0x1.70451a9945155p-524, -0x1.70451a9945155p-524}, 1, true},
+    {"IF@CDSQRT", {0, 0x0.0000000000001p-1022}, {}, {0x1.6a09e667f3bcdp-538, 0x1.6a09e667f3bcdp-538}, 1, true},
+    {"IF@CDSQRT", {kNaN, 2.3}, {}, {kNaN, kNaN}, 0, true},
+    {"IF@CDSQRT", {kNaN, -2.3}, {}, {kNaN, kNaN}, 0, true},
+    {"IF@CDSQRT", {kNaN, 0}, {}, {kNaN, kNaN}, 0, true},
+    {"IF@CDSQRT", {0, kNaN}, {}, {kNaN, kNaN}, 0, true},
+    {"IF@CDSQRT", {kNaN, -kInf}, {}, {kInf, -kInf}, 0, true},
+    {"IF@CDSQRT", {-kInf, -3}, {}, {0, -kInf}, 0, true},
+    {"IF@CDSQRT", {-4, -0.0}, {}, {0, -2}, 0, true},
+    {"IF@CDSQRT", {-4, 0}, {}, {0, 2}, 0, true},
+    // A subnormal modulus, the unit circle and near 1, the cut, the infinities.
+    {"IF@CDLOG", {0x0.000000000000ep-1022, -0x0.00000000000b7p-1022}, {}, {-0x1.719d24394f55p+9, -0x1.7e93c59e743cbp+0}, 4, true},
+    {"IF@CDLOG", {0x1.004189374bc6ap+0, 0}, {}, {0x1.060354f8c3cc4p-10, 0}, 4, true},
+    {"IF@CDLOG", {0x1.3333333333333p-1, 0x1.999999999999bp-1}, {}, {0x1p-53, 0x1.dac670561bb5p-1}, 4, true},
+    {"IF@CDLOG", {0x1.0000000001p+0, 0x1p-30}, {}, {0x1.000007ffff8p-40, 0x1.fffffffffep-31}, 4, true},
+    {"IF@CDLOG", {0x1.fffd5f676af35p-1, 0x1.9ef3002fec1fcp-8}, {}, {0x1.437ead4fb4d31p-55, 0x1.9ef3b5e3d3ff4p-8}, 4, true},
+    {"IF@CDLOG", {-1, -0.0}, {}, {0, -kPi}, 0, true},
+    {"IF@CDLOG", {2, -0.0}, {}, {0x1.62e42fefa39efp-1, -0.0}, 1, true},
+    {"IF@CDLOG", {kNaN, kInf}, {}, {kInf, kNaN}, 0, true},
+    {"IF@CDLOG", {-kInf, -0.0}, {}, {kInf, -kPi}, 0, true},
+    // Products and quotients whose plain steps overflow or lose the ratio; Annex G infinities.
+    {"IF@C16Mul", {0x1.4e718d7d7625ap+664, 0x1.4e718d7d7625ap+664}, {0x1.4e718d7d7625ap+664, -0x1.4e718d7d7625ap+664}, {kInf, 0}, 0, true},
+    {"IF@C16Mul", {kInf, kNaN}, {kNaN, 1}, {kNaN, kInf}, 0, true},
+    {"IF@C16Mul", {kInf, 1}, {2, kNaN}, {kInf, kNaN}, 0, true},
+    {"IF@C16Div", {1, 0}, {kMax, kMax}, {0x0.2p-1022, -0x0.2p-1022}, 0, true},
+    {"IF@C16Div", {0x1.7e43c8800759cp+996, 0}, {0x0.012688b70e62bp-1022, 1}, {0x1.b7cdfd9d7bda3p-34, -0x1.7e43c8800759cp+996}, 1, true},
+    {"IF@C16Div", {0x0.0000000000001p-1022, 0x0.0000000000002p-1022}, {0x0.0000000000001p-1022, 0x0.0000000000003p-1022}, {0x1.6666666666666p-1, -0x1.999999999999ap-4}, 1, true},
+    {"IF@C16Div", {kInf, kInf}, {3, 0x1p-1022}, {kInf, kInf}, 0, true},
+    {"IF@C16Div", {-kMax, kMax}, {kInf, -kInf}, {-0.0, 0}, 0, true},
+    // The cut, exp's overflow edge beside a phase, the half-log near 1 with a large exponent.
+    {"IF@C16Pow", {-8, -0.0}, {0x1.5555555555555p-2, 0}, {1, -0x1.bb67ae8584caap+0}, 8, true},
+    {"IF@C16Pow", {2, 0}, {0x1.000cccccccccdp+10, 0x1.82c3c9eecbfb1p+0}, {0x1.260fe5044d473p+1023, 0x1.fd57601678f58p+1023}, 3000, true},
+    {"IF@C16Pow", {0x1.0000000001p+0, 0}, {0x1p+45, 0}, {0x1.1f43fcc4a46e9p+46, 0}, 64, true},
+    {"IF@C16Pow", {0x1.fffffff321b7ep-1, 0x1.0343b1e612266p-60}, {-0x1.09eb01aa536c5p+37, 0}, {0x1.765886ccd876ep+308, -0x1.89cea838ae48ep+285}, 3000, true},
+};
+
+Complex16 call_edge(const Edge &e) {
+  std::string name = e.entry;
+  if (name == "IF@CDABS") {
+    if (th::fpu_build()) return {double(th::fn<long double(Complex16)>("IF@CDABS")(e.x)), 0};
+    return {th::fn<double(Complex16)>("IF@CDABS")(e.x), 0};
+  }
+  if (name.find("Mul") != std::string::npos || name.find("Div") != std::string::npos ||
+      name.find("Pow") != std::string::npos) {
+    Complex16 r;
+    th::fn<Complex16 *(Complex16 *, Complex16, Complex16)>(e.entry)(&r, e.x, e.y);
+    return r;
+  }
+  return call(e.entry, e.x);
+}
+
+TEST(ComplexTranscendental, EdgesOfTheWholeDomain) {
+  for (bool coprocessor : th::coprocessor_settings()) {
+    th::Paths paths(coprocessor);
+    for (const Edge &e : kEdges) {
+      th::ReportWatch watch;
+      Complex16 r = call_edge(e);
+      std::string where = std::string(e.entry) + " (" + std::to_string(e.x.re) + ", " + std::to_string(e.x.im) + ")" +
+                          (coprocessor ? "" : " software path");
+      for (int part = 0; part < 2; ++part) {
+        double got = part ? r.im : r.re, want = part ? e.want.im : e.want.re;
+        if (part && std::string(e.entry) == "IF@CDABS") continue;
+        if (e.ulps == 0 || !std::isfinite(want)) EXPECT_TRUE(th::Same(got, want)) << where << (part ? " im" : " re");
+        else EXPECT_TRUE(th::Near(got, want, e.ulps)) << where << (part ? " im" : " re");
+      }
+      if (e.silent) EXPECT_TRUE(watch.Silent()) << where;
+      else EXPECT_NE(watch.line().find("Overflow"), std::string::npos) << where;
+    }
+  }
+}

@@ -196,6 +196,17 @@ foreach(build IN LISTS BUILDS)
   check_run(${exe} ${build})
   check_imports(${exe} ${build})
   check_crt_matherr(${exe})
+  # Every declaration is cdecl: a program compiled with stdcall as its default (-mrtd) takes the
+  # header beside mingw-w64's, in C and C++.
+  run(pkg-config --cflags ${build})
+  string(STRIP "${run_output}" cflags)
+  separate_arguments(cflags UNIX_COMMAND "${cflags}")
+  file(WRITE ${WORK}/rtd.c "#include <math.h>\n#include <numlib/numlib.h>\n"
+       "double (__cdecl *eval)(double, const double *, int) = _EvalPoly;\n"
+       "Complex16 *(__cdecl *root)(Complex16 *, Complex16) = IF_CDSQRT;\n"
+       "int main(void) { return sqrt(4.0) != 2.0; }\n")
+  run(${CC} -mrtd -Wall -Werror ${cflags} -c ${WORK}/rtd.c -o ${WORK}/rtd_c_${build}.o)
+  run(${CXX} -mrtd -Wall -Werror ${cflags} -x c++ -c ${WORK}/rtd.c -o ${WORK}/rtd_cpp_${build}.o)
 endforeach()
 endif()
 
@@ -231,10 +242,28 @@ foreach(build IN LISTS BUILDS)
   check_imports(${exe} ${build})
   set(entries ${consumer_entries})
 endforeach()
+# numfpu_stack's long double entries: an 80-bit long double (the mingw target) calls them; an
+# 8-byte one (the MSVC target) is refused at compile time instead of passing the wrong bytes.
+file(WRITE ${WORK}/x87.c "#include <numlib/numlib.h>\nlong double root(void) { return IF_DSQRT(4.0L); }\n")
+run(${CLANG} --target=i686-w64-mingw32 -Wall -Werror -I${prefix}/include -DNUMLIB_BUILD=NUMLIB_NUMFPU_STACK
+    -c ${WORK}/x87.c -o ${WORK}/x87_mingw.o)
+execute_process(COMMAND ${CLANG} --target=i686-pc-windows-msvc -I${prefix}/include -DNUMLIB_BUILD=NUMLIB_NUMFPU_STACK
+                        -c ${WORK}/x87.c -o ${WORK}/x87_msvc.obj RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 60)
+if(rc EQUAL 0 OR NOT err MATCHES "'IF_DSQRT' is unavailable: numfpu_stack's long double entries need an 80-bit long double")
+  fail("IF_DSQRT with an 8-byte long double (status ${rc}): ${err}")
+endif()
 endif()
 
 # 5. Fortran: the installed module, compiled for each build, and the alias import library: the
 #    IF@ entries are imported under their own names.
+function(check_fortran exe build)
+  execute_process(COMMAND ${wine} ${exe} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "${build}: 0 failures")
+    string(APPEND failures "${exe} (status ${rc}):\n${out}${err}\n")
+  endif()
+  check_imports(${exe} ${build}) # appends to this scope's failures
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
 if(PART STREQUAL "fortran")
 set(entries IF@CDSQRT IF@C16Mul IF@CDABS)
 foreach(build IN LISTS BUILDS)
@@ -246,13 +275,17 @@ foreach(build IN LISTS BUILDS)
   string(STRIP "${run_output}" libs)
   separate_arguments(libs UNIX_COMMAND "${libs}")
   set(exe ${dir}/fortran_${build}.exe)
-  run(${FC} -cpp -DNUMLIB_BUILD=NUMLIB_${upper} -Wall -I${dir} ${SOURCE_DIR}/tests/sdk/fortran.F90 ${dir}/numlib.o
+  run(${FC} -cpp -DNUMLIB_BUILD=NUMLIB_${upper} -Wall -I${dir} ${SOURCE_DIR}/tests/sdk/fortran/fortran.F90 ${dir}/numlib.o
       -static -o ${exe} ${prefix}/lib/lib${build}_fortran.dll.a ${libs})
-  execute_process(COMMAND ${wine} ${exe} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
-  if(NOT rc EQUAL 0 OR NOT out MATCHES "${build}: 0 failures")
-    fail("${exe} (status ${rc}):\n${out}${err}")
-  endif()
-  check_imports(${exe} ${build})
+  check_fortran(${exe} ${build})
+endforeach()
+# The same program as a CMake project: numlib::<build>_fortran and numlib_FORTRAN_MODULE.
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/sdk/fortran -B ${WORK}/fortran-cmake
+    -DCMAKE_TOOLCHAIN_FILE=${SOURCE_DIR}/cmake/toolchain-mingw-i686.cmake -DCMAKE_Fortran_COMPILER=${FC}
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=${prefix})
+run(${CMAKE_COMMAND} --build ${WORK}/fortran-cmake)
+foreach(build IN LISTS BUILDS)
+  check_fortran(${WORK}/fortran-cmake/fortran_${build}.exe ${build})
 endforeach()
 endif()
 

@@ -15,13 +15,16 @@
  *   headers define them inline or as macros for code of their own, so this file includes
  *   <math.h>, <stdlib.h> and <float.h> first and then takes the names over, whatever the
  *   include order or C standard option; in C++ std::fabs, std::strtod and std::wcstod are
- *   the DLL's entries too.
+ *   the DLL's entries too, fabs keeps its float, long double and integer forms, and std::stod
+ *   is numlib's when this file comes before <string> (it warns when it comes after).
  * Records and codes are in numlib/abi.h, the companion run-time's variables (__real87,
  * _HugeValue) in numlib/companion.h; both are included here.
  *
- * Every entry is cdecl. In numfpu_stack the double intrinsics (IF_DSQRT, ...) take and return
- * long double, and their single-precision names are the same routines: a float or double
- * caller widens exactly before the call and narrows at its own store. Contracts: docs/abi.md.
+ * Every entry is declared __cdecl, whatever the compiler's default convention. In numfpu_stack
+ * the double intrinsics (IF_DSQRT, ...) take and return long double, and their single-precision
+ * names are the same routines: a float or double caller widens exactly before the call and
+ * narrows at its own store; where long double is 8 bytes those entries are unavailable. For gcc
+ * and clang (the mingw and the MSVC target). Contracts: docs/abi.md.
  * Compile with -fno-builtin, or GCC evaluates sqrt, pow, floor, ... itself instead of calling
  * the DLL; link the numlib import library (the driver places it before the C run-time's). */
 #ifndef NUMLIB_NUMLIB_H

@@ -1,40 +1,134 @@
 // Complex multiply and divide of the Fortran interface, for the single, double and extended
-// (double-held) complex kinds. Nothing is tested or reported: zero divisors, overflow, NaNs and
-// infinities are whatever the build's arithmetic makes of them.
+// (double-held) complex kinds. Nothing is reported, and a zero divisor is the arithmetic's 0/0;
+// overflow, NaNs and infinities are the steps' except where two mends test for them:
+// - products with an infinite or NaN part (from finite operands, or an infinity beside a
+//   finite product that overflowed) and finite operands whose quotient steps overflow, or
+//   lose the quotient to a subnormal ratio or divisor, take the same steps again in a real
+//   with a wider exponent (double for the single kind, the 64-bit extended for the double
+//   kinds: the calls builds' software extended arithmetic, the coprocessor's registers without
+//   the stores in between) and are rounded once;
+// - where infinite operands leave both parts NaN (a quotient also one part, from finite parts
+//   that are not NaN), C99 Annex G's recovery gives the infinity (or, for an infinite divisor,
+//   the zero) that the operation has.
 #include "numlib/complex/complex.hpp"
 #include "numlib/complex/parts.hpp"
 
 namespace {
 
+namespace bits = numlib::bits;
 using numlib::rounded;
 using numlib::cplx::Part;
+using numlib::cplx::Wide;
+
+// -x, exactly (the software extended record by its sign bit).
+template <class T> T negated(T x) { return -x; }
+#if defined(NUMLIB_FLAVOUR_CALLS)
+template <> numlib::CallExtended negated(numlib::CallExtended x) {
+  x.v.se ^= 0x8000;
+  return x;
+}
+#endif
+
+// +-1 for an infinite part, +-0 otherwise (Annex G's boxing of an infinite operand), and +inf.
+template <class P> P boxed(P x) {
+  if constexpr (sizeof(P) == 4) return bits::make(bits::sign(x), bits::is_finite(x) || bits::is_nan(x) ? 0 : 127, 0u);
+  else return bits::make(bits::sign(x), bits::is_finite(x) || bits::is_nan(x) ? 0 : 1023, uint64_t(0));
+}
+template <class P> P infinity() {
+  if constexpr (sizeof(P) == 4) return bits::make(false, 0xFF, 0u);
+  else return bits::make(false, 0x7FF, uint64_t(0));
+}
+
+bool finite(float x) { return bits::is_finite(x); }
+bool finite(double x) { return bits::is_finite(x); }
+template <class C> bool finite_parts(const C &x) { return finite(x.re) && finite(x.im); }
+template <class P> bool nan_or_inf(P x) { return !finite(x); }
+template <class P> bool inf_part(P x) { return finite(x) ? false : !bits::is_nan(x); }
+template <class P> bool nan_part(P x) { return bits::is_nan(x); }
 
 // The textbook product: both products of each part first, then one addition or subtraction.
+template <class T> struct Parts {
+  T re, im;
+};
+template <class T> Parts<T> product(T a, T b, T u, T v) { return {a * u - b * v, b * u + a * v}; }
+
+// Annex G's recovery of a product whose infinite operand left a part NaN: each infinity
+// becomes +-1 and each other part that is NaN a signed 0, and the product of the rest is
+// scaled by infinity.
+template <class P> bool recover_product(P &a, P &b, P &u, P &v) {
+  auto box = [](P &x) { x = boxed(x); };
+  auto zero_nan = [](P &x) {
+    if (nan_part(x)) x = boxed(x);
+  };
+  bool recalc = false;
+  if (inf_part(a) || inf_part(b)) {
+    box(a), box(b), zero_nan(u), zero_nan(v);
+    recalc = true;
+  }
+  if (inf_part(u) || inf_part(v)) {
+    box(u), box(v), zero_nan(a), zero_nan(b);
+    recalc = true;
+  }
+  return recalc;
+}
+// infinity * d (NaN for a zero d) or +0 * d, by d's sign: the recoveries' last step.
+template <class P> P scaled(P d, bool infinite) {
+  constexpr int top = sizeof(P) == 4 ? 0xFF : 0x7FF;
+  if (bits::is_nan(d)) return d;
+  if (infinite && bits::is_zero(d)) return P(bits::make(false, top, decltype(bits::of(d))(1) << (sizeof(P) == 4 ? 22 : 51)));
+  return P(bits::make(bits::sign(d), infinite ? top : 0, decltype(bits::of(d))(0)));
+}
+// Both parts NaN (Annex G); for a quotient also one NaN part when no operand part is NaN, where
+// the steps' inf - inf hides a zero or an infinity that the boxed operands give.
+template <class C> bool recoverable(Part<C> re, Part<C> im, const C &x, const C &y, bool quotient) {
+  if (nan_part(re) && nan_part(im)) return true;
+  bool nan_operand = nan_part(x.re) || nan_part(x.im) || nan_part(y.re) || nan_part(y.im);
+  return quotient && (nan_part(re) || nan_part(im)) && !nan_operand;
+}
+
 template <class C> C *multiply(C *result, C x, C y) {
   using P = Part<C>;
   using T = numlib::RealOf<P>;
   T a = x.re, b = x.im, u = y.re, v = y.im;
-  T re = a * u - b * v;
-  T im = b * u + a * v;
-  result->re = rounded<P>(re);
-  result->im = rounded<P>(im);
+  Parts<T> p = product(a, b, u, v);
+  P r = rounded<P>(p.re), i = rounded<P>(p.im);
+  if (!nan_or_inf(r) && !nan_or_inf(i)) {
+    result->re = r;
+    result->im = i;
+    return result;
+  }
+  // A product overflowed (or an infinity met one that did): once more, wide.
+  using W = Wide<P>;
+  auto w = product(W::from(x.re), W::from(x.im), W::from(y.re), W::from(y.im));
+  r = W::to(w.re);
+  i = W::to(w.im);
+  if (recoverable(r, i, x, y, false)) {
+    P pa = x.re, pb = x.im, pu = y.re, pv = y.im;
+    if (recover_product(pa, pb, pu, pv)) { // wide, so that finite parts beside +-1 cannot overflow
+      w = product(W::from(pa), W::from(pb), W::from(pu), W::from(pv));
+      r = scaled(W::to(w.re), true);
+      i = scaled(W::to(w.im), true);
+    }
+  }
+  result->re = r;
+  result->im = i;
   return result;
 }
 
-// Smith's division, arranged so that one formula serves both cases: when |u| > |v| dividend
-// and divisor are first multiplied by i (exact), so that afterwards |u| <= |v| and the ratio
-// r = u / v never exceeds one. Each dividend part is divided by s = v + u*r before the parts are
-// combined (three divisions), which keeps well-scaled quotients clear of overflow: the textbook
-// formula would overflow in u*u + v*v for divisors near 1e300. The coprocessor build rounds
-// only the scaled parts and the result to the operand width.
-template <class C> C *divide(C *result, C x, C y) {
-  using P = Part<C>;
-  using T = numlib::RealOf<P>;
+// Smith's division over T, arranged so that one formula serves both cases: when |u| > |v|
+// dividend and divisor are first multiplied by i (exact), so that afterwards |u| <= |v| and the
+// ratio r = u / v never exceeds one. Each dividend part is divided by s = v + u*r before the
+// parts are combined (three divisions), which keeps well-scaled quotients clear of overflow: the
+// textbook formula would overflow in u*u + v*v for divisors near 1e300. With stored, the
+// coprocessor build rounds the scaled parts to the operand width (P); the ratio, the scaled
+// parts and the larger divisor part are handed back for the checks of the caller.
+template <class P, class T> struct Quotient {
+  T re, im, r, s, as, bs, v;
+};
+template <class P, bool stored, class T> Quotient<P, T> smith(T a, T b, T u, T v, bool swap) {
   using numlib::divide;
-  using numlib::round_to;
-  T a = x.re, b = x.im, u = y.re, v = y.im;
-  if (numlib::cplx::larger(u, v)) {
-    T na = -b, nu = -v;
+  if (swap) {
+    T na = negated(b), nu = negated(v);
     b = a;
     a = na;
     v = u;
@@ -42,12 +136,68 @@ template <class C> C *divide(C *result, C x, C y) {
   }
   T r = divide(u, v);
   T s = v + u * r;
-  T as = round_to<P>(divide(a, s));
-  T bs = round_to<P>(divide(b, s));
-  T re = as * r + bs;
-  T im = bs * r - as;
-  result->re = rounded<P>(re);
-  result->im = rounded<P>(im);
+  T as = divide(a, s);
+  T bs = divide(b, s);
+  if constexpr (stored) {
+    as = numlib::round_to<P>(as);
+    bs = numlib::round_to<P>(bs);
+  }
+  return {as * r + bs, bs * r - as, r, s, as, bs, v};
+}
+
+// The plain steps are unsound for finite operands and a nonzero divisor where they overflow
+// (an infinite or NaN part, or s = v + u*r; on the coprocessor an overflowing store of a
+// scaled part), where the ratio is subnormal (its lost bits reach a result whose dividend is
+// large), or where the larger divisor part is so small that v + u*r is formed from subnormals.
+template <class P, class T> bool unsound_quotient(P re, P im, const Quotient<P, T> &q) {
+  if (nan_or_inf(re) || nan_or_inf(im) || nan_or_inf(rounded<P>(q.as)) || nan_or_inf(rounded<P>(q.bs))) return true;
+  constexpr double largest = sizeof(P) == 4 ? 0x1.fffffep+127 : 0x1.fffffffffffffp+1023;
+  if constexpr (numlib::build::calls) { // every value here is a stored one: its fields decide
+    constexpr int small = sizeof(P) == 4 ? 25 : 54; // below 2^-101 (2^-969 for doubles)
+    P r = rounded<P>(q.r);
+    if (nan_or_inf(rounded<P>(q.s)) || (!bits::is_zero(r) && bits::exponent_field(r) == 0)) return true;
+    return bits::exponent_field(rounded<P>(q.v)) < small;
+  } else {
+    return numlib::cplx::abs_above<P>(q.s, largest); // s is extended: compared, not stored
+  }
+}
+
+template <class C> C *divide(C *result, C x, C y) {
+  using P = Part<C>;
+  using T = numlib::RealOf<P>;
+  bool swap = numlib::cplx::larger(T(y.re), T(y.im));
+  Quotient<P, T> q = smith<P, true>(T(x.re), T(x.im), T(y.re), T(y.im), swap);
+  P re = rounded<P>(q.re), im = rounded<P>(q.im);
+  bool zero_divisor = bits::is_zero(y.re) && bits::is_zero(y.im);
+  if (finite_parts(x) && finite_parts(y) && !zero_divisor &&
+      unsound_quotient(re, im, q)) {
+    using W = Wide<P>;
+    Quotient<P, typename W::type> w =
+        smith<P, false>(W::from(x.re), W::from(x.im), W::from(y.re), W::from(y.im), swap);
+    re = W::to(w.re);
+    im = W::to(w.im);
+  } else if (recoverable(re, im, x, y, true) && !zero_divisor) {
+    // Annex G: an infinite dividend over a finite divisor is an infinity, a finite dividend
+    // over an infinite divisor a zero, each with the signs of the boxed operands' quotient.
+    bool dividend_inf = inf_part(x.re) || inf_part(x.im), divisor_inf = inf_part(y.re) || inf_part(y.im);
+    P a = x.re, b = x.im, u = y.re, v = y.im;
+    bool recover = false;
+    if (dividend_inf && finite_parts(y)) {
+      a = boxed(x.re), b = boxed(x.im);
+      recover = true;
+    } else if (divisor_inf && finite_parts(x)) {
+      u = boxed(y.re), v = boxed(y.im);
+      recover = true;
+    }
+    if (recover) { // wide, so that finite parts beside +-1 cannot overflow
+      using W = Wide<P>;
+      typename W::type wa = W::from(a), wb = W::from(b), wu = W::from(u), wv = W::from(v);
+      re = scaled(W::to(wa * wu + wb * wv), dividend_inf);
+      im = scaled(W::to(wb * wu - wa * wv), dividend_inf);
+    }
+  }
+  result->re = re;
+  result->im = im;
   return result;
 }
 

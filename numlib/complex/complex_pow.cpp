@@ -3,8 +3,9 @@
 // A complex exponent goes through the exponential form exp(y log x), built from the library's
 // real logarithm, arc tangent, exponential, cosine and sine; those report their own failures.
 // An integer exponent is done by repeated squaring and multiplication and never reports
-// overflow. A zero base is the only case tested here: reported as a domain error of "pow"
-// (or "dpowi") unless the power is plainly zero.
+// overflow. A zero base is the only case reported here: a domain error of "pow" (or "dpowi")
+// unless the power is plainly zero. The complex exponent's mends (the cut, the half-log, exp's
+// range, the single kind's range, special operands) are described at complex_power.
 #include "numlib/complex/complex.hpp"
 #include "numlib/complex/parts.hpp"
 #include "numlib/elementary/pow.hpp"
@@ -27,6 +28,10 @@ using numlib::RealOf;
 using numlib::round_to;
 using numlib::rounded;
 using numlib::widened;
+using numlib::abs;
+
+bool finite(float x) { return numlib::bits::is_finite(x); }
+bool finite(double x) { return numlib::bits::is_finite(x); }
 
 constexpr MathErrCode kPowDomain = M_DOMAIN | V_ZERO | FUNC_POW;     // 0x2047
 
@@ -43,24 +48,113 @@ template <class C, class T> bool zero_base(C *result, T a, T b, T u, T v, T zero
   return true;
 }
 
+// x^y with an infinite or NaN part in x or y: 1 for a zero y, otherwise exp(y log x) through
+// the double entries, which give Annex G's values for their special operands (C99 leaves
+// cpow's own open).
+template <class C> C *special_power(C *result, C x, C y) {
+  using P = Part<C>;
+  if (numlib::bits::is_zero(y.re) && numlib::bits::is_zero(y.im)) { // x^0 = 1, as pow(x, 0)
+    result->re = 1;
+    result->im = 0;
+    return result;
+  }
+  auto wide = [](P p) { return rounded(widened(RealOf<P>(p))); };
+  Complex16 l, p, r;
+  IF_CDLOG(&l, Complex16{wide(x.re), wide(x.im)});
+  IF_C16Mul(&p, Complex16{wide(y.re), wide(y.im)}, l);
+  IF_CDEXP(&r, p);
+  result->re = rounded<P>(numlib::narrowed<P>(Real(r.re)));
+  result->im = rounded<P>(numlib::narrowed<P>(Real(r.im)));
+  return result;
+}
+
+// The tail of x^y from t = u*L - v*theta and the phase phi = v*L + u*theta (formed after exp,
+// as the steps do): m = exp(t) rounded to the part's width, and m times the cosine and sine.
+// Beyond exp's range the parts are e^(t/2) e^(t/2) times the cosine and sine, with exp's
+// overflow reported for a part that overflows; an m above the single range stays a double.
+template <class C, class Phase> C *power_tail(C *result, Real t, Phase phase_of) {
+  using P = Part<C>;
+  // A phase beyond the largest double (from finite operands) has no digit left to reduce; as
+  // +-DBL_MAX it still gives the modulus, where an infinity would give NaN parts.
+  auto phase = [&] {
+    Real phi = phase_of();
+    // Not stored on the coprocessor (a subnormal phase would raise the underflow flag): there
+    // an infinity is what gives a NaN when taken from itself.
+    bool infinite;
+    if constexpr (numlib::build::calls) infinite = numlib::bits::is_inf(rounded(phi));
+    else infinite = phi == phi && phi - phi != phi - phi;
+    if (infinite) phi = Real(numlib::bits::make(numlib::bits::sign(rounded(phi)), 0x7FE, ~uint64_t(0) >> 12));
+    return phi;
+  };
+  Real re, im;
+  if (cx::beyond_exp_range(t)) {
+    Real phi = phase();
+    Real c = IF_DCOS(raw(phi)); // the real part first: cos reports before sin
+    Real s = IF_DSIN(raw(phi));
+    if (t > Real(0.0)) cx::lost_cosine(c, s);
+    re = cx::exp_times(c, t, false);
+    im = cx::exp_times(s, t, false);
+    cx::report_overflow(re, c, im, s, t);
+  } else {
+    Real e = IF_DEXP(raw(t));
+    RealOf<P> m = round_to<P>(numlib::narrowed<P>(e));
+    Real phi = phase();
+    Real mw = finite(rounded<P>(m)) ? widened(m) : e;
+    re = cx::times(mw, Real(IF_DCOS(raw(phi)))); // the real part first: cos reports before sin
+    im = cx::times(mw, Real(IF_DSIN(raw(phi)))); // an overflowed m beside sin 0 gives 0
+  }
+  result->re = rounded<P>(numlib::narrowed<P>(re));
+  result->im = rounded<P>(numlib::narrowed<P>(im));
+  return result;
+}
+
+// 88.72283172607422, the largest single t whose e^t is below the largest single.
+constexpr double kSingleExpEdge = 0x1.62e42ep+6;
+
 // x^y. The stored values (theta, m and the result parts) are rounded to the part's width; the
 // calls builds' single kind does its algebra in single precision around the double functions,
-// each double result narrowed where the steps keep it.
+// each double result narrowed where the steps keep it. Mended: a negative zero b puts x below
+// the cut (theta = -pi); the half-log near the unit circle, for a tiny modulus and for a large
+// exponent (parts.hpp); u*L - v*theta beyond exp's range (power_tail); and in the single kind
+// an angle below the single range, an m above it or a t or phi that overflows, where the single
+// algebra loses the value: there L, t and phi are doubles; in the calls builds' double kinds a
+// t or phi that overflows is formed in the extended range.
 template <class C> C *complex_power(C *result, C x, C y) {
   using P = Part<C>;
   using T = RealOf<P>;
   T a = x.re, b = x.im, u = y.re, v = y.im;
   if (zero_base(result, a, b, u, v, T(P(0)), x, y)) return result;
-  T L = cx::half_log_modulus<P>(a, b);
-  T theta = round_to<P>(numlib::narrowed<P>(IF_DATAN2(raw(widened(b)), raw(widened(a))))); // ordinate first
-  T m = round_to<P>(numlib::narrowed<P>(IF_DEXP(raw(widened(u * L - v * theta)))));
-  Real phi = widened(v * L + u * theta);
-  Real mw = widened(m);
-  Real re = cx::times(mw, Real(IF_DCOS(raw(phi)))); // the real part first: cos reports before sin
-  Real im = cx::times(mw, Real(IF_DSIN(raw(phi)))); // an overflowed m beside sin 0 gives 0
-  result->re = rounded<P>(numlib::narrowed<P>(re));
-  result->im = rounded<P>(numlib::narrowed<P>(im));
-  return result;
+  if (!finite(x.re) || !finite(x.im) || !finite(y.re) || !finite(y.im)) return special_power(result, x, y);
+  cx::HalfLog use = cx::power_use<P>(u, v);
+  T L = cx::half_log_modulus<P>(a, b, use);
+  Real angle = IF_DATAN2(raw(widened(b)), raw(widened(a))); // ordinate first
+  if (numlib::bits::is_zero(x.im) && numlib::bits::sign(x.im) && !numlib::bits::is_zero(x.re)) angle = -abs(angle);
+  T theta = round_to<P>(numlib::narrowed<P>(angle));
+  T ts = u * L - v * theta;
+  Real t = widened(ts);
+  if constexpr (sizeof(P) == 4) {
+    // theta is stored as a single: its fields tell a subnormal or zero without a comparison.
+    bool tiny_angle = !cx::zero(angle) && numlib::bits::exponent_field(rounded<P>(theta)) == 0;
+    // The calls builds' single algebra overflows (the coprocessor's extended one does not).
+    bool overflow = numlib::build::calls && (!finite(rounded<P>(ts)) || !finite(rounded<P>(v * L + u * theta)));
+    bool wide_m = cx::above<double>(t, kSingleExpEdge) && !cx::beyond_exp_range(t);
+    if (tiny_angle || overflow || wide_m) {
+      // Beyond the single range even a part tiny beside the modulus may overflow: L exactly.
+      Real Ld = cx::half_log_modulus<double>(widened(a), widened(b), cx::HalfLog::power_big_exponent);
+      Real uw = widened(u), vw = widened(v);
+      return power_tail(result, uw * Ld - vw * angle, [&] { return vw * Ld + uw * angle; });
+    }
+  }
+  if constexpr (sizeof(P) == 8 && numlib::build::calls) {
+    // A product of the exponent with L or theta beyond the double range: t and phi in the
+    // extended range, so that inf - inf does not hide their sign.
+    if (!finite(rounded<P>(ts)) || !finite(rounded<P>(v * L + u * theta))) {
+      using W = cx::Wide<P>;
+      auto uw = W::from(y.re), vw = W::from(y.im), lw = W::from(rounded<P>(L)), tw = W::from(rounded<P>(theta));
+      return power_tail(result, Real(W::to(uw * lw - vw * tw)), [&] { return Real(W::to(vw * lw + uw * tw)); });
+    }
+  }
+  return power_tail(result, t, [&] { return widened(v * L + u * theta); });
 }
 
 // A complex value (re + i im), the plain steps' working value.

@@ -31,4 +31,8 @@ inline bool hypot_special(double x, double y, double &result) {
   }
   return false;
 }
+
+// The length of finite components, by flavour (calls/hypot.cpp, fpu/hypot.cpp); cabs forms
+// y*y first.
+double finite_length(double x, double y, bool y_first);
 } // namespace numlib

@@ -370,7 +370,7 @@ TEST(FloatEntries, SeededSampleIsWithinTheRecordedBounds) {
         EXPECT_EQ(all.reduction.wrong, 0u) << b.entry->name << " software beyond the reduction limit: first at 0x"
                                            << std::hex << all.reduction.first_wrong;
       EXPECT_LE(t.max_ulp, bound) << b.entry->name << v.label << " " << path << ": worst at pattern 0x" << std::hex
-                                  << t.worst;
+                                  << t.worst << " (the bounds: kEntries in tests/accuracy/float_exhaustive.cpp)";
       std::printf("%-10s %-10s %-12s %8llu patterns: %6llu not correctly rounded, max %.3f ulp, %llu domain, %llu zero sign",
                   b.entry->name, v.label.c_str(), path, (unsigned long long)t.patterns, (unsigned long long)t.not_cr,
                   t.max_ulp, (unsigned long long)t.domain, (unsigned long long)t.zero_sign);

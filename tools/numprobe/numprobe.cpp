@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bind.hpp"
 #include "numlib/abi.h"
 
 #if defined(_WIN32)
@@ -133,11 +134,14 @@ struct Args {
   }
 };
 
+// An argument as an error line repeats it: cut where a hostile command line makes it long.
+std::string quoted(const std::string &s) { return "\"" + (s.size() > 80 ? s.substr(0, 80) + "..." : s) + "\""; }
+
 long double parse_real(Args &a) {
   const char *s = a.next();
   char *end;
   long double v = std::strtold(s, &end);
-  if (end == s || *end) throw "not a number: " + std::string(s);
+  if (end == s || *end) throw "not a number: " + quoted(s);
   return v;
 }
 // An integer in decimal (leading zeros are decimal) or with 0x in hex, within [lo, hi].
@@ -148,20 +152,20 @@ long long parse_integer(Args &a, long long lo, long long hi) {
   if (at < s.size() && (s[at] == '-' || s[at] == '+')) negative = s[at++] == '-';
   int base = 10;
   if (s.compare(at, 2, "0x") == 0 || s.compare(at, 2, "0X") == 0) base = 16, at += 2;
-  if (at == s.size()) throw "not an integer: \"" + s + "\"";
+  if (at == s.size()) throw "not an integer: " + quoted(s);
   unsigned long long v = 0;
   bool over = false;
   for (; at < s.size(); ++at) {
     const char c = s[at];
     int d = c >= '0' && c <= '9' ? c - '0' : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
             : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    if (d < 0) throw "not an integer: \"" + s + "\" (decimal, or hex after 0x)";
+    if (d < 0) throw "not an integer: " + quoted(s) + " (decimal, or hex after 0x)";
     if (v > (ULLONG_MAX - static_cast<unsigned>(d)) / static_cast<unsigned>(base)) over = true;
     else v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
   }
   const unsigned long long limit = negative ? static_cast<unsigned long long>(-(lo + 1)) + 1 : static_cast<unsigned long long>(hi);
   if (over || v > limit || (negative && lo == 0 && v != 0))
-    throw "out of range: " + s + " (this parameter takes " + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+    throw "out of range: " + quoted(s) + " (this parameter takes " + std::to_string(lo) + " to " + std::to_string(hi) + ")";
   if (!negative) return static_cast<long long>(v);
   return v == 0 ? 0 : -static_cast<long long>(v - 1) - 1;
 }
@@ -418,11 +422,28 @@ struct Row {
   Outcome (*run)(void *, Args &, void (*)(), void (*)());
 };
 
-#define NUMPROBE_ROW(build, export_name, name, sig, ...)                                                         \
-  {build, export_name, name, sig, &Driver<__VA_ARGS__>::supported, &Driver<__VA_ARGS__>::run},
-const Row rows[] = {
-#include "numprobe_table.inc"
+// Each signature of the table as its C++ type (export_signatures.inc) with its driver, and every
+// build's rows (export_names.inc) with the driver of their signature.
+struct Signature {
+  const char *text;
+  bool (*supported)();
+  Outcome (*run)(void *, Args &, void (*)(), void (*)());
 };
+#define NUMLIB_SIGNATURE(text, ...) {text, &Driver<__VA_ARGS__>::supported, &Driver<__VA_ARGS__>::run},
+const Signature kSignatures[] = {
+#include "export_signatures.inc"
+};
+#undef NUMLIB_SIGNATURE
+const std::vector<Row> &table() {
+  static const std::vector<Row> rows = [] {
+    std::vector<Row> v;
+    for (const bs::ExportName &e : bs::kExportNames)
+      for (const Signature &s : kSignatures)
+        if (std::strcmp(s.text, e.signature) == 0) v.push_back({e.build, e.export_name, e.base, e.signature, s.supported, s.run});
+    return v;
+  }();
+  return rows;
+}
 
 // Each export's parameter names, from the header (the out-parameters are shown by them).
 struct ParamNames {
@@ -641,8 +662,7 @@ int usage(FILE *to = stderr) {
 } // namespace
 
 int main(int argc, char **argv) {
-  for (int k = 1; k < argc; ++k)
-    if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-h") == 0) return usage(stdout);
+  if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return usage(stdout);
   if (argc < 3) return usage();
   std::string build = argv[1];
   const Build *of = nullptr;
@@ -666,6 +686,8 @@ int main(int argc, char **argv) {
       lib_dir = argv[++i];
     } else if (o == "--list") {
       list = true;
+    } else if (o == "--help") {
+      return usage(stdout);
     } else {
       return usage();
     }
@@ -677,7 +699,7 @@ int main(int argc, char **argv) {
     std::string export_name;
   };
   std::vector<Found> mine;
-  for (const Row &r : rows)
+  for (const Row &r : table())
     if (build == r.build) mine.push_back({&r, r.export_name});
   if (list) {
     for (const Found &f : mine)

@@ -1,6 +1,6 @@
-// hypot and cabs, calls flavour: the squares in double, scaled first by 2^-600 or 2^600 where
-// they could overflow or lose bits to underflow (larger component at or above 2^511, or below
-// 2^-500), the root scaled back. Powers of two, so wherever the plain squares are in range the
+// The finite length of hypot and cabs, calls flavour: the squares in double, scaled first by
+// 2^-600 or 2^600 where they could overflow or lose bits to underflow (larger component at or
+// above 2^511, or below 2^-500), the root scaled back. Powers of two, so wherever the plain squares are in range the
 // scaled form gives the same bits, and elsewhere the true length instead of an infinity or a zero.
 #include "numlib/elementary/hypot.hpp"
 
@@ -21,8 +21,9 @@ constexpr int kPlainHigh = 1023 + 511;
 constexpr double kScaleDown = 0x1p-600; // brings 2^1024 down to 2^424
 constexpr double kScaleUp = 0x1p600;    // brings 2^-1074 up to 2^-474
 
-// cabs forms y*y first.
-double finite_length(double x, double y, bool y_first) {
+} // namespace
+
+double numlib::finite_length(double x, double y, bool y_first) {
   int big = bits::exponent_field(x) > bits::exponent_field(y) ? bits::exponent_field(x) : bits::exponent_field(y);
   CallDouble a = x, b = y, back = 1.0;
   bool scaled = big < kPlainLow || big >= kPlainHigh;
@@ -43,23 +44,3 @@ double finite_length(double x, double y, bool y_first) {
   CallDouble root = IF_DSQRT((aa + bb).v);
   return scaled ? (root * back).v : root.v;
 }
-
-double length(double x, double y, bool y_first) {
-  double r;
-  if (numlib::hypot_special(x, y, r)) return r;
-  return finite_length(x, y, y_first);
-}
-
-} // namespace
-
-extern "C" {
-
-double hypot(double x, double y) { return length(x, y, false); }
-
-#if defined(__i386__)
-double numlib_cabs_parts(double re, double im) { return length(re, im, true); } // cabs jumps here
-#else
-double cabs(Complex16 z) { return length(z.re, z.im, true); }
-#endif
-
-} // extern "C"

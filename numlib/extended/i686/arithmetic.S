@@ -50,7 +50,8 @@
 //   bits 128-65, bit 64 rounds, and below it the sticky bits.
 // - Rounding adds 2^64 - 1 plus the significand's last bit and keeps the carry: the last bit goes
 //   up exactly when the bits below it exceed half of it, or equal half and the last bit is odd.
-//   The low word takes part unshifted (its bits only count as non-zero).
+//   The two words below the round bit count only as non-zero: each is shifted within itself
+//   (the lowest not at all), not across the other.
     .macro NUMLIB_ADDSUB flip, fallback
     pushl %ebp
     pushl %edi
@@ -134,17 +135,18 @@
     subl %ecx, %eax
     shldl %cl, %edx, %ebx
     shldl %cl, %edi, %edx
-    shldl %cl, %ebp, %edi
-    // 1:ebx:edx shifted right once is the significand; edx's bit 0 rounds
+    shll %cl, %edi
+    // 1:ebx:edx shifted right once (the carry set, two rotations) is the significand; edx's bit
+    // 0 rounds
     btl $1, %edx
     adcl $-1, %ebp
     adcl $-1, %edi
     adcl $0, %edx
     adcl $0, %ebx
     jc 8f
-    shrdl $1, %ebx, %edx
-    shrl $1, %ebx
-    orl $0x80000000, %ebx
+    stc
+    rcrl $1, %ebx
+    rcrl $1, %edx
 6:
     NUMLIB_RETURN 0, %edx, %ebx
 7:  // a gap over 63: over 64 the major operand itself, at 64 the portable code
@@ -231,8 +233,8 @@ NUMLIB_SYM(__FLDS):
 
 // Multiply: the four 32 x 32-bit products make the 128-bit product W3:W2:W1:W0; it is shifted
 // left by s = 1 when its top bit is clear (the exponent one less), then bits 127-64 are the
-// significand, bit 63 rounds and the bits below are sticky (rounded as the sum is, the
-// lowest word unshifted). Exponent P = ea + eb - 16382.
+// significand, bit 63 rounds and the bits below are sticky (rounded as the sum is: the word
+// below the round bit's shifted within itself, the lowest not at all). Exponent P = ea + eb - 16382.
 // After the pushes and the slots at 0(%esp) (P - s - 1) and 4(%esp) (the sign): a at 28(%esp),
 // b at 32, result at 36.
     .text
@@ -273,7 +275,7 @@ NUMLIB_SYM(__FLDM):
     movl %eax, (%esp)
     shldl %cl, %ebp, %edx
     shldl %cl, %edi, %ebp
-    shldl %cl, %ebx, %edi
+    shll %cl, %edi
     // edx:ebp the significand, edi's top bit rounds: 2^63 - 1 plus the last bit added below it
     btl $0, %ebp
     adcl $-1, %ebx
