@@ -18,16 +18,14 @@
 #include <vector>
 
 #include "numlib/decimal/decimal_types.hpp"
+#include "tests/decimal_support.hpp"
 #include "tests/support/harness.hpp"
+
+using namespace decimal_tests;
 
 namespace {
 
 using th::bits_of;
-using StrtodFn = double(const char *, char **);
-using WcstodFn = double(const wchar_t *, wchar_t **);
-using CvtFn = char *(double, int, int *, int *);
-using GcvtFn = char *(double, int, char *);
-using EFGFn = char *(char *, char **, FormatSpec *);
 
 uint64_t sample(uint64_t in_ci) {
   const char *n = std::getenv("NUMLIB_ROUNDTRIP_COUNT");
@@ -92,20 +90,8 @@ Canonical reference17(double x) {
   return canonical(buf);
 }
 
-std::string efg(char conv, int precision, double v) {
-  static auto fn = th::fn<EFGFn>("_EFG_Format");
-  FormatSpec spec;
-  std::memset(&spec, 0, sizeof spec);
-  spec.precision = precision;
-  spec.conversion = conv;
-  spec.fill = ' ';
-  unsigned char slot[8];
-  std::memcpy(slot, &v, 8);
-  char *cursor = reinterpret_cast<char *>(slot);
-  char buf[64];
-  fn(buf, &cursor, &spec);
-  return buf;
-}
+// The compact protocol's text, no width.
+std::string printed(char conv, int precision, double v) { return efg(conv, 0, precision, 0, ' ', v).text; }
 
 // Seeded bit patterns over every finite double, then the edges: powers of two and of ten,
 // denormals, DBL_MIN and DBL_MAX and their neighbours, 2^53 +- k, the zeros; both signs.
@@ -185,7 +171,7 @@ TEST(DecimalRoundTrip, SeventeenDigitsReadBackIdenticalAndMatchACorrectlyRoundin
       for (size_t i = 0; i < values.size(); ++i) {
         const double x = values[i];
         const Canonical &want = wanted[i];
-        const std::string g = efg('g', 17, x), e = efg('e', 16, x);
+        const std::string g = printed('g', 17, x), e = printed('e', 16, x);
         char gc[64];
         gcvt_(x, 17, gc);
         int decpt = 0, sign = 0;
@@ -215,10 +201,10 @@ TEST(DecimalRoundTrip, NegativeZeroKeepsItsSign) {
   auto ecvt_ = th::fn<CvtFn>("ecvt");
   auto fcvt_ = th::fn<CvtFn>("fcvt");
   auto gcvt_ = th::fn<GcvtFn>("gcvt");
-  EXPECT_EQ(efg('g', -1, -0.0), "-0");
-  EXPECT_EQ(efg('f', -1, -0.0), "-0.000000");
-  EXPECT_EQ(efg('e', -1, -0.0), "-0.000000e+000");
-  EXPECT_EQ(efg('g', 17, 0.0), "0");
+  EXPECT_EQ(printed('g', -1, -0.0), "-0");
+  EXPECT_EQ(printed('f', -1, -0.0), "-0.000000");
+  EXPECT_EQ(printed('e', -1, -0.0), "-0.000000e+000");
+  EXPECT_EQ(printed('g', 17, 0.0), "0");
   char g[64];
   EXPECT_STREQ(gcvt_(-0.0, 17, g), "-0");
   int decpt = 7, sign = 0;
@@ -229,7 +215,7 @@ TEST(DecimalRoundTrip, NegativeZeroKeepsItsSign) {
   fcvt_(-0.0, 2, &decpt, &sign);
   EXPECT_EQ(sign, -1);
   // A negative value that rounds to zero is no zero: its sign stays 0, as before.
-  EXPECT_EQ(efg('f', 2, -0.0001), "0.00");
+  EXPECT_EQ(printed('f', 2, -0.0001), "0.00");
   for (const char *t : {"-0", "-0.000e5", "-0e-400"}) {
     errno = 0;
     EXPECT_EQ(bits_of(strtod_(t, nullptr)), bits_of(-0.0)) << t;
@@ -359,6 +345,66 @@ TEST(DecimalRoundTrip, StrtodAtTheEdgesOfTheRange) {
     EXPECT_EQ(bits_of(strtod_(c.text, nullptr)), bits_of(c.want)) << c.text;
     EXPECT_EQ(errno == ERANGE, c.erange) << c.text;
   }
+}
+
+// Whether a decimal text determines x for a reader whose working precision is 64 bits: it
+// lies closer to x than to either neighbour by more than 1/256 of x's spacing (the test's C
+// library reads the text to the nearest extended value). A denormal result is rounded twice
+// (to 53 bits, then at its own position), which may move it by a quarter of its spacing more.
+bool determines(const char *text, double x) {
+  long double t = std::fabs(std::strtold(text, nullptr)), lx = std::fabs(x);
+  long double up = std::nextafter(std::fabs(x), std::numeric_limits<double>::infinity());
+  long double dn = std::nextafter(std::fabs(x), 0.0);
+  long double spacing = std::min(up - lx, lx - dn);
+  long double margin = spacing / 256 + (std::fpclassify(x) == FP_SUBNORMAL ? spacing / 4 : 0);
+  return t - (lx + dn) / 2 > margin && (lx + up) / 2 - t > margin;
+}
+
+// gcvt's 31 digits always determine the double, and so do the 17 of %.16e; both read back to it
+// where the text is not too close to a midpoint for a reader of 64-bit precision.
+TEST(Decimal, TextsOfGcvtAndOfTheExponentFormReadBackToTheSameDouble) {
+  auto strtod_ = th::fn<StrtodFn>("strtod");
+  auto gcvt_ = th::fn<GcvtFn>("gcvt");
+  std::mt19937_64 rng(20261222);
+  int checked = 0, determined = 0;
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t b = rng();
+    double x;
+    std::memcpy(&x, &b, 8);
+    if (!std::isfinite(x))
+      continue;
+    char g[128];
+    gcvt_(x, 31, g);
+    ASSERT_EQ(bits_of(strtod_(g, nullptr)), bits_of(x)) << g;
+    ++checked;
+    Formatted e = efg('e', 0, 16, 0, ' ', x);
+    if (!determines(e.text.c_str(), x))
+      continue;
+    ASSERT_EQ(bits_of(strtod_(e.text.c_str(), nullptr)), bits_of(x)) << e.text;
+    ++determined;
+  }
+  EXPECT_GT(checked, 19000);
+  EXPECT_GT(determined, checked / 2);
+}
+
+TEST(Decimal, CoprocessorBuildRestoresTheControlWord) {
+  if (!th::fpu_build())
+    GTEST_SKIP() << "numfpu_stack sets the precision control";
+  auto strtod_ = th::fn<StrtodFn>("strtod");
+  auto gcvt_ = th::fn<GcvtFn>("gcvt");
+  // Under the caller's 53-bit precision control the digits are still those of 64-bit precision.
+  char want[64], got[64];
+  gcvt_(2.0 / 3.0, 31, want);
+  unsigned short saved, cw = 0x027F, after;
+  __asm__ volatile("fnstcw %0" : "=m"(saved));
+  __asm__ volatile("fldcw %0" : : "m"(cw));
+  gcvt_(2.0 / 3.0, 31, got);
+  double r = strtod_("0.1", nullptr);
+  __asm__ volatile("fnstcw %0" : "=m"(after));
+  __asm__ volatile("fldcw %0" : : "m"(saved));
+  EXPECT_EQ(after, cw);
+  EXPECT_EQ(r, 0.1);
+  EXPECT_STREQ(got, want);
 }
 
 } // namespace

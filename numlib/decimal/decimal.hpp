@@ -6,6 +6,9 @@
 // headers define those names inline or as macros). What the declarations leave open:
 // - __Strtold and __wStrtold return 0 (no non-zero digit, result +0), 1 (leading digit's decimal
 //   exponent within +-308), 2 (below -308) or 3 (above 308); end may be null.
+// - strtod and wcstod return the double nearest (ties to even) to the text's first 19 significant
+//   digits times its power of ten (later digits are dropped first), -0 for a negative zero.
+// - __LDcvt writes at most 17 significant digits by default, the 17th correctly rounded.
 // - __LDcvt reports everything in the record and the NUL-terminated output.
 // - ecvt and fcvt return the companion run-time's conversion buffer; gcvt the caller's buffer.
 // - __cnvd2f returns 1 without storing when the value is out of float's range.

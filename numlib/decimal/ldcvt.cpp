@@ -1,8 +1,7 @@
 // __LDcvt: an extended value to decimal digits for every output conversion of the library.
-#include <type_traits>
-
 #include "numlib/config/build.hpp"
 #include "numlib/decimal/decimal.hpp"
+#include "numlib/decimal/layout.hpp"
 #include "numlib/decimal/nearest.hpp"
 #include "numlib/decimal/pow10.hpp"
 #include "numlib/decimal/pow10_tables.hpp"
@@ -15,6 +14,9 @@ using namespace numlib::abi; // the code words, kinds and flags of the ABI
 namespace numlib::decimal {
 namespace {
 
+using layout::lay_out;
+using layout::smaller;
+
 constexpr int kExponentField1e8 = 16409;          // 10^8 = 2^26 x 1.49...
 constexpr uint32_t kHigh1e8 = 0xBEBC2000u;         // its significand's high word (low word 0)
 constexpr int kExponentField1e16 = 16436;         // 10^16
@@ -24,8 +26,6 @@ constexpr uint32_t kLow1e16 = 0x04000000u;         // and low word
 constexpr LongDouble kTen8 = LongDouble::make(false, kExponentField1e8, uint64_t(kHigh1e8) << 32);
 
 constexpr int kMaxDigits = 40; // five chunks of eight, all the digit buffer holds
-
-template <class Int> Int smaller(Int a, Int b) { return a < b ? a : b; }
 
 // The digit pairs 00 to 99, each as a 16-bit word in memory order on this little-endian processor.
 struct DigitPairs {
@@ -162,137 +162,6 @@ Rounding product_rounding() {
   return Rounding::nearest;
 }
 
-// The layout's counts are Int: 32 bits wherever the request's precision and scale are small
-// enough that no sum of them can overflow (one register each on i686), else 64.
-template <class Int> struct Out {
-  char *p;
-  Int n = 0;
-  void put(char c) { p[n++] = c; }
-  void put(const char *d, Int count) { // the digits never overlap the output
-    Int i = 0;
-    for (; i + 8 <= count; i += 8) __builtin_memcpy(p + n + i, d + i, 8);
-    for (; i < count; ++i) p[n + i] = d[i];
-    n += count > 0 ? count : 0;
-  }
-  void zeros(Int count) {
-    for (Int i = 0; i < count; ++i) p[n++] = '0';
-  }
-};
-
-// Fixed layout: integer digits, point, fraction digits; zeros that only pad are counted in the
-// record, not written. A negative precision writes no fraction digits (its rounding position
-// has already been applied).
-template <class Int>
-void fixed_writer(const char *d, Int n, Int D, const CvtRequest &rq, int flags, char *output, CvtRequest &out) {
-  const bool digits_only = flags & DIGITS_ONLY, keep_point = flags & KEEP_POINT;
-  Int P = rq.precision;
-  Int dp = D + 1;
-  if (flags & FORM_GENERAL) {
-    if (n < P && !keep_point) P = n;
-    P -= dp;
-  }
-  if (P < 0) P = 0;
-  Out<Int> o{output};
-  if (dp > 0 && n >= dp) {
-    o.put(d, dp);
-    out.point = saturate(dp);
-    if (digits_only) {
-      if (output[0] == '0') out.point = 0;
-    } else if (P > 0 || keep_point) {
-      o.put('.');
-    }
-    Int m = smaller(n - dp, P);
-    o.put(d + dp, m);
-    out.headLen = saturate(o.n);
-    out.headZeros = saturate(P - m);
-  } else if (dp > 0) {
-    o.put(d, n);
-    out.headLen = saturate(n);
-    out.headZeros = saturate(dp - n);
-    out.point = saturate(dp);
-    if (!digits_only && (P > 0 || keep_point)) {
-      o.put('.');
-      out.tailLen = 1;
-    }
-    out.tailZeros = saturate(P);
-  } else {
-    if (!digits_only) {
-      o.put('0');
-      if (P > 0 || keep_point) o.put('.');
-    }
-    out.headLen = saturate(o.n);
-    Int z = smaller(-dp, P);
-    out.point = saturate(-z);
-    out.headZeros = saturate(z);
-    P -= z;
-    Int m = smaller(n, P);
-    o.put(d, m);
-    out.tailLen = saturate(m);
-    out.tailZeros = saturate(P - m);
-  }
-  output[o.n] = 0;
-}
-
-// Exponent layout: scale digits before the point (or "0." and -scale zeros), fraction digits,
-// the letter, the sign and at least the requested exponent digits (four at most).
-template <class Int>
-void exponent_writer(const char *d, Int n, Int D, const CvtRequest &rq, int flags, char *output, CvtRequest &out) {
-  const bool keep_point = flags & KEEP_POINT;
-  const Int P = rq.precision, s = rq.scale;
-  Int F = s > 0 ? P - s + 1 : P + s;
-  if (flags & FORM_GENERAL) {
-    if (n < F && !keep_point) F = n;
-    F -= 1;
-    if (F < 0) F = 0;
-  }
-  Out<Int> o{output};
-  Int used = 0;
-  if (s > 0) {
-    used = smaller(s, n);
-    o.put(d, used);
-    o.zeros(s - used);
-  } else {
-    o.put('0');
-  }
-  out.point = saturate(o.n);
-  if (!(flags & DIGITS_ONLY) && (F > 0 || keep_point)) o.put('.');
-  if (s < 0) o.zeros(-s);
-  if (F > 0) {
-    Int m = smaller(F, n - used);
-    o.put(d + used, m);
-    out.headLen = saturate(o.n);
-    out.headZeros = saturate(F - m);
-  }
-  char letter = char(rq.expLetter & 0xFF);
-  if (letter) o.put(letter);
-  using Magnitude = std::make_unsigned_t<Int>;
-  const Magnitude e = D < 0 ? Magnitude(-D) : Magnitude(D);
-  o.put(D < 0 ? '-' : '+');
-  int32_t w = out.expWidth;
-  switch (w) {
-  case 0: w = e >= 1000 ? 4 : 3; break;
-  case 1: w = e >= 1000 ? 4 : e >= 100 ? 3 : e >= 10 ? 2 : 1; break;
-  case 2: w = e >= 1000 ? 4 : e >= 100 ? 3 : 2; break;
-  case 3: w = e >= 1000 ? 4 : 3; break;
-  default: break;
-  }
-  out.expWidth = w;
-  // The exponent's digits; a 64-bit one by the processor's narrowing division (i686 has no
-  // 64-bit one), a 32-bit one by the compiler's multiplications for constant divisors.
-  auto digit = [e](uint32_t unit) {
-    uint32_t r;
-    if constexpr (sizeof(Magnitude) == 4) r = (e / unit) % 10u;
-    else wide::div_64by32_wide(wide::div_64by32_wide(e, unit, r), 10, r);
-    return char('0' + r);
-  };
-  if (w >= 4) o.put(digit(1000));
-  if (w >= 3) o.put(digit(100));
-  if (w >= 2) o.put(digit(10));
-  o.put(digit(1));
-  out.tailLen = saturate(o.n - out.headLen);
-  output[o.n] = 0;
-}
-
 // The first chunk of a value from 10^8 to 10^16: K = trunc(x / 10^8) and x - K * 10^8 (exact).
 // The coprocessor's quotient rounds, so a K one too large is taken back on the remainder; the
 // calls builds' division truncates.
@@ -327,17 +196,6 @@ template <class Int> Int writers_shift(const int flags, const CvtRequest &rq) {
 // 17 under the wider ones. These are decided exactly; fewer keep the truncating generation's digits.
 template <class Int> bool keeps_seventeen(Int p, Int B) { return p == 17 || (p > 17 && B == 16); }
 
-// The choice of writer and the layout of count digits at d, the first of exponent D (as the
-// writers count it).
-template <class Int> void lay_out(const char *d, Int count, Int D, const int flags, CvtRequest &rq, char *output) {
-  bool fixed = (flags & FORM_FIXED) ||
-               ((flags & FORM_GENERAL) && (((flags & DIGITS_ONLY) != 0) || (D >= -4 && D < rq.precision)));
-  if (fixed)
-    fixed_writer(d, count, D, rq, flags, output, rq);
-  else
-    exponent_writer(d, count, D, rq, flags, output, rq);
-}
-
 // The value's 17 correctly rounded digits at buf + 1, trailing zeros dropped, laid out.
 template <class Int>
 void finish_seventeen(const Digits17 &r, char *buf, const int flags, CvtRequest &rq, char *output) {
@@ -354,10 +212,11 @@ void finish_seventeen(const Digits17 &r, char *buf, const int flags, CvtRequest 
 }
 
 // Rounding and layout of the n generated digits at buf + 1 (buf[0] the guard), the first of
-// decimal exponent D, in counts of type Int; a position of 17 digits takes the exact ones of x.
+// decimal exponent D, in counts of type Int. Positions of 17 digits have taken the exact digits
+// before (seventeen_first); one that reaches 17 here only by the generated digits' exponent, one
+// off near a power of ten, rounds those digits to the same power.
 template <class Int>
-void finish(char *buf, Int n, Int D, const Int B, const int flags, CvtRequest &rq, char *output,
-            const LongDouble &x) {
+void finish(char *buf, Int n, Int D, const Int B, const int flags, CvtRequest &rq, char *output) {
   char *d = buf + 1;
   while (n > 0 && d[0] == '0') {
     ++d;
@@ -366,10 +225,6 @@ void finish(char *buf, Int n, Int D, const Int B, const int flags, CvtRequest &r
   }
 
   Int p = position<Int>(flags, rq, D);
-  if (p >= 0 && n > 0 && keeps_seventeen(p, B) && (x.hi >> 31) != 0) {
-    finish_seventeen<Int>(seventeen_digits(x.exponent(), x.significand()), buf, flags, rq, output);
-    return;
-  }
   D += writers_shift<Int>(flags, rq);
 
   Int count = 0;
@@ -407,16 +262,17 @@ void finish(char *buf, Int n, Int D, const Int B, const int flags, CvtRequest &r
 // Whether a normal x's request keeps 17 digits before any is generated; they are then x's exact
 // ones, in r. The fixed form's position needs the decimal exponent, which the binary one gives
 // within one below; the exact digits settle it where that is not enough.
-bool seventeen_first(const int flags, const CvtRequest &rq, const int64_t B, const LongDouble &x, Digits17 &r) {
-  if (x.exponent() == 0 || (x.hi >> 31) == 0) return false;
+[[gnu::always_inline]] inline bool seventeen_first(const int flags, const CvtRequest &rq, const int64_t B,
+                                                   const int field, const uint64_t S, Digits17 &r) {
+  if (field == 0 || (S >> 63) == 0) return false;
   if (!(flags & FORM_FIXED)) {
     if (!keeps_seventeen<int64_t>(position<int64_t>(flags, rq, 0), B)) return false;
-    r = seventeen_digits(x.exponent(), x.significand());
+    r = seventeen_digits(field, S);
     return true;
   }
-  const int64_t low = position<int64_t>(flags, rq, floor_log10_pow2(x.exponent() - LongDouble::bias));
+  const int64_t low = position<int64_t>(flags, rq, floor_log10_pow2(field - LongDouble::bias));
   if (!keeps_seventeen<int64_t>(low, B) && !keeps_seventeen<int64_t>(low + 1, B)) return false;
-  r = seventeen_digits(x.exponent(), x.significand());
+  r = seventeen_digits(field, S);
   return keeps_seventeen<int64_t>(position<int64_t>(flags, rq, r.exponent), B);
 }
 
@@ -428,17 +284,88 @@ bool narrow_counts(const CvtRequest &rq) {
   return uint32_t(rq.precision) + kReach < 2 * kReach && uint32_t(rq.scale) + kReach < 2 * kReach;
 }
 
-} // namespace
-} // namespace numlib::decimal
+// Step 3: x brought below 10^8 by 10^E (E a multiple of four, from the binary exponent); a value
+// from 10^8 to 10^16 is left whole, its first chunk pending (E = 8).
+[[gnu::always_inline]] inline int scaled_below_1e8(LongDouble &x, bool &pending) {
+  int b = x.exponent() - 16382;
+  int k = b * 30103 / 100000 - 4;
+  int E = 0;
+  if (k < 0) {
+    E = -((-k + 3) & ~3);
+    // The software scaling of a normal x by 10^m for m below 512 is one rounded multiplication
+    // by the table's product: done here, without the calls and the checks of the general one.
+    if (numlib::build::calls && -E < powers::kProducts && (x.hi >> 31) != 0)
+      x = powers::product_rounded(x, powers::kNearest.p[-E], 0).value;
+    else
+      scale_by_any_held(&x, -E);
+  } else if (k > 0) {
+    bool below_1e8 = x.exponent() < kExponentField1e8 || (x.exponent() == kExponentField1e8 && x.hi < kHigh1e8);
+    bool below_1e16 = x.exponent() < kExponentField1e16 ||
+                      (x.exponent() == kExponentField1e16 &&
+                       (x.hi < kHigh1e16 || (x.hi == kHigh1e16 && x.lo < kLow1e16)));
+    if (below_1e8) {
+      E = 0;
+    } else if (below_1e16) {
+      // Below 10^16 the first chunk comes from one division, without scaling.
+      E = 8;
+      pending = true;
+    } else {
+      E = k & ~3;
+      scale_by_any_held(&x, -E);
+    }
+  }
+  return E;
+}
 
-namespace numlib::decimal {
+// Step 4: the digit budget T, cut to B + 4.
+[[gnu::always_inline]] inline int64_t digit_budget(const int flags, const CvtRequest &rq, int E, bool pending, int B) {
+  int64_t T = (flags & FORM_FIXED) ? int64_t(rq.precision) + E + 10 + (rq.scale > 0 ? rq.scale : 0)
+                                   : int64_t(rq.precision) + 7;
+  // precision + 7 presumes a first chunk of four digits or more, as every scaled value gives;
+  // the divided chunk of a value from 10^8 to 10^11 has one to three, which would leave the
+  // exponent forms without their rounding digit (4.5e8 to 0 digits as 4e+008): one chunk more.
+  if (pending && !(flags & FORM_FIXED)) T += 8;
+  return smaller<int64_t>(T, B + 4);
+}
+
+// Step 5: the chunks of x within the budget T, at out; their digit count. In integers where x's
+// range allows, else in the flavour's extended arithmetic.
+[[gnu::always_inline]] inline int chunks(LongDouble &x, bool pending, int64_t T, char *out) {
+  bool inexact = false;
+  uint32_t chunk = 0;
+  // T is at most B + 4 = 44 here, and nothing is generated for a T below 1.
+  int n = exact_chunks(x, pending, T > 0 ? int(T) : 0, out, product_rounding(), inexact);
+  if (numlib::build::coprocessor && inexact) numlib::x87::raise_inexact();
+  if (n < 0) {
+    n = 0;
+    if (pending) chunk = uint32_t(split_chunk(x));
+    // Both wide options make B 40 and the budget six chunks; the buffer holds five.
+    while (T > 0 && n < kMaxDigits) {
+      T -= 8;
+      if (!pending) {
+        if (x.is_zero()) break;
+        chunk = uint32_t(numlib::trunc_int(numlib::loaded(x)));
+        if (T > 0)
+          x = numlib::rounded<LongDouble>(
+              (numlib::loaded(x) - numlib::from_int<LongDouble>(int32_t(chunk))) * numlib::loaded(kTen8));
+      }
+      emit8(out + n, chunk);
+      n += 8;
+      pending = false;
+    }
+  }
+  return n;
+}
+
+} // namespace
 
 // Method: bring |value| below 10^8 by a power of ten 10^E chosen from its binary exponent
 // (log10 2 ~ 30103/100000, E a multiple of four), take 8-digit chunks by truncation and
 // multiplication by 10^8 within a budget of digits, round half up on the digit string and lay
-// it out. The digit string is a truncation of the scaled value, so at most 16 significant
-// digits are kept by default (21, or 31, with the wider options). NaN and infinity write
-// "nan" and "inf" with the sign in the record; zeros and denormals print as zero, sign 0.
+// it out. The digit string is a truncation of the scaled value; a request that keeps 17
+// significant digits (the default cap; 21, or 31, with the wider options) takes the value's
+// correctly rounded 17 instead (nearest.cpp). NaN and infinity write "nan" and "inf" with the
+// sign in the record; denormals print as zero with sign 0, zeros with their sign.
 // The value arrives by value, so that its fields travel in registers: a copy read whole from
 // a record its writer stored in parts waits for those stores to reach the cache.
 [[gnu::always_inline]] inline void convert(LongDouble x, CvtRequest &rq, char *output) {
@@ -449,7 +376,6 @@ namespace numlib::decimal {
   const bool negative_zero = x.negative() && x.exponent() == 0 && x.significand() == 0;
   x.se = uint16_t(x.se & 0x7FFF);
   x.pad = 0;
-  const LongDouble value = x;
 
   if (x.exponent() == LongDouble::max_exponent) {
     const char *word = x.is_inf() ? "inf" : "nan";
@@ -465,76 +391,20 @@ namespace numlib::decimal {
   buf[0] = '0';
   int n = 0;
   int D = 0;
-  if (Digits17 r; seventeen_first(flags, rq, B, value, r)) {
+  if (Digits17 r; seventeen_first(flags, rq, B, x.exponent(), x.significand(), r)) {
     if (narrow_counts(rq)) finish_seventeen<int32_t>(r, buf, flags, rq, output);
     else finish_seventeen<int64_t>(r, buf, flags, rq, output);
     return;
   }
   if (x.exponent() != 0) {
-    int b = x.exponent() - 16382;
-    int k = b * 30103 / 100000 - 4;
-    int E = 0;
     bool pending = false;
-    uint32_t chunk = 0;
-    if (k < 0) {
-      E = -((-k + 3) & ~3);
-      // The software scaling of a normal x by 10^m for m below 512 is one rounded multiplication
-      // by the table's product: done here, without the calls and the checks of the general one.
-      if (numlib::build::calls && -E < powers::kProducts && (x.hi >> 31) != 0)
-        x = powers::product_rounded(x, powers::kNearest.p[-E], 0).value;
-      else
-        scale_by_any_held(&x, -E);
-    } else if (k > 0) {
-      bool below_1e8 = x.exponent() < kExponentField1e8 || (x.exponent() == kExponentField1e8 && x.hi < kHigh1e8);
-      bool below_1e16 = x.exponent() < kExponentField1e16 ||
-                        (x.exponent() == kExponentField1e16 &&
-                         (x.hi < kHigh1e16 || (x.hi == kHigh1e16 && x.lo < kLow1e16)));
-      if (below_1e8) {
-        E = 0;
-      } else if (below_1e16) {
-        // Below 10^16 the first chunk comes from one division, without scaling.
-        E = 8;
-        pending = true;
-      } else {
-        E = k & ~3;
-        scale_by_any_held(&x, -E);
-      }
-    }
-
-    int64_t T = (flags & FORM_FIXED) ? int64_t(rq.precision) + E + 10 + (rq.scale > 0 ? rq.scale : 0)
-                                     : int64_t(rq.precision) + 7;
-    // precision + 7 presumes a first chunk of four digits or more, as every scaled value gives;
-    // the divided chunk of a value from 10^8 to 10^11 has one to three, which would leave the
-    // exponent forms without their rounding digit (4.5e8 to 0 digits as 4e+008): one chunk more.
-    if (pending && !(flags & FORM_FIXED)) T += 8;
-    T = smaller<int64_t>(T, B + 4);
-    bool inexact = false;
-    // T is at most B + 4 = 44 here, and nothing is generated for a T below 1.
-    n = exact_chunks(x, pending, T > 0 ? int(T) : 0, buf + 1, product_rounding(), inexact);
-    if (numlib::build::coprocessor && inexact) numlib::x87::raise_inexact();
-    if (n < 0) {
-      n = 0;
-      if (pending) chunk = uint32_t(split_chunk(x));
-      // Both wide options make B 40 and the budget six chunks; the buffer holds five.
-      while (T > 0 && n < kMaxDigits) {
-        T -= 8;
-        if (!pending) {
-          if (x.is_zero()) break;
-          chunk = uint32_t(numlib::trunc_int(numlib::loaded(x)));
-          if (T > 0)
-            x = numlib::rounded<LongDouble>(
-                (numlib::loaded(x) - numlib::from_int<LongDouble>(int32_t(chunk))) * numlib::loaded(kTen8));
-        }
-        emit8(buf + 1 + n, chunk);
-        n += 8;
-        pending = false;
-      }
-    }
+    const int E = scaled_below_1e8(x, pending);
+    n = chunks(x, pending, digit_budget(flags, rq, E, pending, B), buf + 1);
     D = E + 7;
   }
 
-  if (narrow_counts(rq)) finish<int32_t>(buf, n, D, B, flags, rq, output, value);
-  else finish<int64_t>(buf, n, D, B, flags, rq, output, value);
+  if (narrow_counts(rq)) finish<int32_t>(buf, n, D, B, flags, rq, output);
+  else finish<int64_t>(buf, n, D, B, flags, rq, output);
   if (negative_zero) rq.sign = -1; // a zero keeps its sign; a value rounded to zero does not
 }
 

@@ -22,7 +22,7 @@ struct Product {
   uint64_t p2, p1, p0; // high to low
 };
 
-Product times(uint64_t W, const Entry &t) {
+[[gnu::always_inline]] inline Product times(uint64_t W, const Entry &t) {
   uint64_t a0, b0;
   const uint64_t a1 = wide::mul_64x64(W, t.lo, a0);
   const uint64_t b1 = wide::mul_64x64(W, t.hi, b0);
@@ -38,7 +38,7 @@ struct Cut {
   Verdict verdict;
   bool inexact;
 };
-Cut cut(const Product &p, int hs, bool exact) {
+[[gnu::always_inline]] inline Cut cut(const Product &p, int hs, bool exact) {
   const uint64_t kept = hs == 64 ? 0 : p.p2 >> hs;
   const uint64_t rest = hs == 64 ? p.p2 : p.p2 & ((uint64_t(1) << hs) - 1);
   const uint64_t half = uint64_t(1) << (hs - 1);

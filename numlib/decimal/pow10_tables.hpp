@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "numlib/extended/long_double.hpp"
+#include "numlib/frame/wide_int.hpp"
 
 namespace numlib::decimal {
 
@@ -47,11 +48,8 @@ struct Rounded {
   bool inexact;
 };
 constexpr Rounded product_rounded(const LongDouble &a, const LongDouble &b, int rounding) {
-  const uint64_t x = a.significand(), y = b.significand();
-  const uint64_t x0 = uint32_t(x), x1 = x >> 32, y0 = uint32_t(y), y1 = y >> 32;
-  const uint64_t p00 = x0 * y0, p01 = x0 * y1, p10 = x1 * y0, p11 = x1 * y1;
-  const uint64_t mid = (p00 >> 32) + uint32_t(p01) + uint32_t(p10);
-  uint64_t hi = p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32), lo = (mid << 32) | uint32_t(p00);
+  uint64_t lo;
+  uint64_t hi = wide::mul_64x64(a.significand(), b.significand(), lo);
   int e = a.exponent() + b.exponent() - (LongDouble::bias - 1);
   if ((hi >> 63) == 0) { // the product of two significands in [1, 2) is below 2
     hi = (hi << 1) | (lo >> 63);

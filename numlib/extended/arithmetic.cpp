@@ -62,13 +62,11 @@ struct U128 {
   uint64_t hi, lo;
 };
 
-// The full product from four 32 x 32-bit partial products.
+// The full product.
 [[gnu::always_inline]] inline U128 multiply_64(uint64_t a, uint64_t b) {
-  const uint32_t a0 = uint32_t(a), a1 = uint32_t(a >> 32), b0 = uint32_t(b), b1 = uint32_t(b >> 32);
-  const uint64_t p00 = wide::mul_32x32(a0, b0), p01 = wide::mul_32x32(a0, b1);
-  const uint64_t p10 = wide::mul_32x32(a1, b0), p11 = wide::mul_32x32(a1, b1);
-  const uint64_t mid = (p00 >> 32) + uint32_t(p01) + uint32_t(p10);
-  return {p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32), (mid << 32) | uint32_t(p00)};
+  uint64_t lo;
+  const uint64_t hi = wide::mul_64x64(a, b, lo);
+  return {hi, lo};
 }
 
 [[gnu::always_inline]] inline U128 shift_left(U128 v, int k) { // 0 <= k < 128

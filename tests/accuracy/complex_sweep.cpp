@@ -507,15 +507,16 @@ Outcome sweep(const Fn &f, void *fn, const char *path, int per_set, uint64_t see
         k.exact_re = mpfr_get_d(mpc_realref(e.v), MPFR_RNDN);
         k.exact_im = mpfr_get_d(mpc_imagref(e.v), MPFR_RNDN);
       };
-      if (csv && f.plotted && i < kPlotted && w == none && std::isfinite(rel))
-        std::fprintf(csv, "%s,%s,%s,%.6g,%.6g\n", f.entry, path, kSetNames[set],
-                     mpfr_get_d(e.modulus, MPFR_RNDN), rel / limit * 0x1p13);
+
       // In the class a part may be finite or infinite beside the other's overflow, as long as
       // the modulus overflows in both: the rounded phase decides which part carries it.
       bool both_overflow = std::hypot(got.re, got.im) > (f.single ? double(FLT_MAX) : DBL_MAX) &&
                            std::isinf(f.single ? double(mpfr_get_flt(e.modulus, MPFR_RNDN)) : mpfr_get_d(e.modulus, MPFR_RNDN));
       bool in_class = e.trig_class && ((w != inf_for_finite && w != finite_for_inf) || both_overflow) &&
                       w != nan_for_number && w != number_for_nan;
+      if (csv && f.plotted && i < kPlotted && (w == none || in_class) && std::isfinite(rel))
+        std::fprintf(csv, "%s,%s,%s,%.6g,%.6g,%d\n", f.entry, path, kSetNames[set], mpfr_get_d(e.modulus, MPFR_RNDN),
+                     rel / limit * 0x1p13, int(in_class));
       if (in_class) {
         ++t.class_samples;
         if (rel > limit || (w != none && w != zero_sign)) {
@@ -577,7 +578,7 @@ Outcome run(int per_set, bool quiet, bool include_powi) {
   if (dir && *dir) {
     std::string path = std::string(dir) + "/complex_" + th::build_name() + ".csv";
     csv = std::fopen(path.c_str(), "w");
-    if (csv) std::fprintf(csv, "entry,path,set,modulus,units\n");
+    if (csv) std::fprintf(csv, "entry,path,set,modulus,units,class\n");
   }
   th::RecordingHandler reports;
   std::fflush(stderr);

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bind.hpp"
 #include "numlib/abi.h"
 
 #if defined(_WIN32)
@@ -421,11 +422,28 @@ struct Row {
   Outcome (*run)(void *, Args &, void (*)(), void (*)());
 };
 
-#define NUMPROBE_ROW(build, export_name, name, sig, ...)                                                         \
-  {build, export_name, name, sig, &Driver<__VA_ARGS__>::supported, &Driver<__VA_ARGS__>::run},
-const Row rows[] = {
-#include "numprobe_table.inc"
+// Each signature of the table as its C++ type (export_signatures.inc) with its driver, and every
+// build's rows (export_names.inc) with the driver of their signature.
+struct Signature {
+  const char *text;
+  bool (*supported)();
+  Outcome (*run)(void *, Args &, void (*)(), void (*)());
 };
+#define NUMLIB_SIGNATURE(text, ...) {text, &Driver<__VA_ARGS__>::supported, &Driver<__VA_ARGS__>::run},
+const Signature kSignatures[] = {
+#include "export_signatures.inc"
+};
+#undef NUMLIB_SIGNATURE
+const std::vector<Row> &table() {
+  static const std::vector<Row> rows = [] {
+    std::vector<Row> v;
+    for (const bs::ExportName &e : bs::kExportNames)
+      for (const Signature &s : kSignatures)
+        if (std::strcmp(s.text, e.signature) == 0) v.push_back({e.build, e.export_name, e.base, e.signature, s.supported, s.run});
+    return v;
+  }();
+  return rows;
+}
 
 // Each export's parameter names, from the header (the out-parameters are shown by them).
 struct ParamNames {
@@ -681,7 +699,7 @@ int main(int argc, char **argv) {
     std::string export_name;
   };
   std::vector<Found> mine;
-  for (const Row &r : rows)
+  for (const Row &r : table())
     if (build == r.build) mine.push_back({&r, r.export_name});
   if (list) {
     for (const Found &f : mine)

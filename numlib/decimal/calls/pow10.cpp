@@ -41,26 +41,10 @@ constexpr Reciprocals make_reciprocals() {
 }
 constexpr Reciprocals kReciprocals = make_reciprocals();
 
-// The 128-bit product a * b as its high and low words.
-inline uint64_t multiply_high(uint64_t a, uint64_t b, uint64_t &low) {
-#if defined(__SIZEOF_INT128__)
-  const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
-  low = uint64_t(p);
-  return uint64_t(p >> 64);
-#else
-  const uint32_t a0 = uint32_t(a), a1 = uint32_t(a >> 32), b0 = uint32_t(b), b1 = uint32_t(b >> 32);
-  const uint64_t p00 = wide::mul_32x32(a0, b0), p01 = wide::mul_32x32(a0, b1);
-  const uint64_t p10 = wide::mul_32x32(a1, b0), p11 = wide::mul_32x32(a1, b1);
-  const uint64_t mid = (p00 >> 32) + uint32_t(p01) + uint32_t(p10);
-  low = (mid << 32) | uint32_t(p00);
-  return p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
-#endif
-}
-
 // floor(R 2^64 / d) for R < d, d normalized, v its reciprocal.
 inline uint64_t quotient_by_reciprocal(uint64_t R, uint64_t d, uint64_t v) {
   uint64_t q0;
-  uint64_t q1 = multiply_high(v, R, q0) + R + 1; // (v R + R 2^64) / 2^64 + 1; the low word adds 0
+  uint64_t q1 = wide::mul_64x64(v, R, q0) + R + 1; // (v R + R 2^64) / 2^64 + 1; the low word adds 0
   uint64_t r = 0 - q1 * d;                         // R 2^64 - q1 d, modulo 2^64
   if (r > q0) {
     q1 -= 1;
