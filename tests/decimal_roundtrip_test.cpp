@@ -226,16 +226,24 @@ TEST(DecimalRoundTrip, NegativeZeroKeepsItsSign) {
   EXPECT_EQ(bits_of(strtod_("-.e1", nullptr)), bits_of(0.0));
 }
 
-// The correctly rounded double of a text by a reader other than numlib: the C++ library's
-// (exact), or for results it refuses as out of range the C library's.
+// The correctly rounded double of a text by a reader other than numlib: the C++ library's on the
+// host (exact; for results it refuses as out of range the C library's, also exact there), on
+// win32 mingw-w64's own strtod (David Gay's correctly rounding one): the C++ library there falls
+// back on msvcrt's, which is not.
 double reference_read(const std::string &t, bool &range) {
   double d = 0;
+#if defined(_WIN32)
+  errno = 0;
+  d = __mingw_strtod(t.c_str(), nullptr);
+  range = errno == ERANGE;
+#else
   auto r = std::from_chars(t.data(), t.data() + t.size(), d);
   range = r.ec == std::errc::result_out_of_range;
   if (range || r.ec != std::errc()) {
     errno = 0;
     d = std::strtod(t.c_str(), nullptr);
   }
+#endif
   return d;
 }
 
