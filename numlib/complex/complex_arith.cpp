@@ -1,6 +1,6 @@
 // Complex multiply and divide of the Fortran interface, for the single, double and extended
-// (double-held) complex kinds. Nothing is tested or reported: zero divisors, overflow, NaNs and
-// infinities are whatever the build's arithmetic makes of them, with two mends:
+// (double-held) complex kinds. Nothing is reported, and a zero divisor is the arithmetic's 0/0;
+// overflow, NaNs and infinities are the steps' except where two mends test for them:
 // - products with an infinite or NaN part (from finite operands, or an infinity beside a
 //   finite product that overflowed) and finite operands whose quotient steps overflow, or
 //   lose the quotient to a subnormal ratio or divisor, take the same steps again in a real
