@@ -86,30 +86,31 @@ template <class C> bool recoverable(Part<C> re, Part<C> im, const C &x, const C 
   return quotient && (nan_part(re) || nan_part(im)) && !nan_operand;
 }
 
+// A product with an infinite or NaN part: the same steps once more, wide (a product overflowed,
+// or an infinity met one that did), then Annex G's recovery where both parts stay NaN. Apart
+// from multiply, so that the plain steps stay as short as they were.
+template <class C> [[gnu::noinline]] void mend_product(Part<C> &r, Part<C> &i, const C &x, const C &y) {
+  using P = Part<C>;
+  using W = Wide<P>;
+  auto w = product(W::from(x.re), W::from(x.im), W::from(y.re), W::from(y.im));
+  r = W::to(w.re);
+  i = W::to(w.im);
+  if (!recoverable(r, i, x, y, false)) return;
+  P pa = x.re, pb = x.im, pu = y.re, pv = y.im;
+  if (recover_product(pa, pb, pu, pv)) { // wide, so that finite parts beside +-1 cannot overflow
+    w = product(W::from(pa), W::from(pb), W::from(pu), W::from(pv));
+    r = scaled(W::to(w.re), true);
+    i = scaled(W::to(w.im), true);
+  }
+}
+
 template <class C> C *multiply(C *result, C x, C y) {
   using P = Part<C>;
   using T = numlib::RealOf<P>;
   T a = x.re, b = x.im, u = y.re, v = y.im;
   Parts<T> p = product(a, b, u, v);
   P r = rounded<P>(p.re), i = rounded<P>(p.im);
-  if (!nan_or_inf(r) && !nan_or_inf(i)) {
-    result->re = r;
-    result->im = i;
-    return result;
-  }
-  // A product overflowed (or an infinity met one that did): once more, wide.
-  using W = Wide<P>;
-  auto w = product(W::from(x.re), W::from(x.im), W::from(y.re), W::from(y.im));
-  r = W::to(w.re);
-  i = W::to(w.im);
-  if (recoverable(r, i, x, y, false)) {
-    P pa = x.re, pb = x.im, pu = y.re, pv = y.im;
-    if (recover_product(pa, pb, pu, pv)) { // wide, so that finite parts beside +-1 cannot overflow
-      w = product(W::from(pa), W::from(pb), W::from(pu), W::from(pv));
-      r = scaled(W::to(w.re), true);
-      i = scaled(W::to(w.im), true);
-    }
-  }
+  if (nan_or_inf(r) || nan_or_inf(i)) mend_product(r, i, x, y);
   result->re = r;
   result->im = i;
   return result;
