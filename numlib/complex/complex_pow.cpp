@@ -3,8 +3,9 @@
 // A complex exponent goes through the exponential form exp(y log x), built from the library's
 // real logarithm, arc tangent, exponential, cosine and sine; those report their own failures.
 // An integer exponent is done by repeated squaring and multiplication and never reports
-// overflow. A zero base is the only case tested here: reported as a domain error of "pow"
-// (or "dpowi") unless the power is plainly zero.
+// overflow. A zero base is the only case reported here: a domain error of "pow" (or "dpowi")
+// unless the power is plainly zero. The complex exponent's mends (the cut, the half-log, exp's
+// range, the single kind's range, special operands) are described at complex_power.
 #include "numlib/complex/complex.hpp"
 #include "numlib/complex/parts.hpp"
 #include "numlib/elementary/pow.hpp"
