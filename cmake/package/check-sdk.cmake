@@ -9,7 +9,7 @@ cmake_minimum_required(VERSION 3.25)
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK=... -DVERSION=... -DCC=... -DCXX=... -DOBJDUMP=... -DNM=...
 #         -DCLANG=... -DLLD_LINK=... -DLLVM_DLLTOOL=... -DFC=...
 #         -DWINEPREFIX_DIR=... -DBUILDS=<list> -DCOMPANIONS=<list> -DROWS=<export_rows.txt>
-#         -DPART=install|cmake-Debug|cmake-Release|pkgconfig|clang|fortran -P check-sdk.cmake
+#         -DPART=install|cmake-Debug|cmake-Release|pkgconfig-O0|pkgconfig-O2|clang|fortran -P check-sdk.cmake
 # One part a run, so that ctest runs them side by side; install (with the zip) comes first and
 # the others use its tree.
 
@@ -177,25 +177,29 @@ endif()
 #    call of its own __mingw_strtod), and g++ with -static.
 set(ENV{PKG_CONFIG_LIBDIR} ${prefix}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
-if(PART STREQUAL "pkgconfig")
+if(PART MATCHES "^pkgconfig-(O0|O2)$")
+set(opt ${CMAKE_MATCH_1})
 foreach(build IN LISTS BUILDS)
   run(pkg-config --cflags --libs ${build})
   string(STRIP "${run_output}" flags)
   separate_arguments(flags UNIX_COMMAND "${flags}")
-  set(exe ${WORK}/pkgconfig_${build}.exe)
-  run(${CC} -std=c99 -Wall -Wextra -pedantic -Werror -msse2 -mfpmath=sse -I${SOURCE_DIR}/examples/consumer
+  # -O0 (a Debug build: the C++ headers' inline strtod compiled out of line) or -O2.
+  set(exe ${WORK}/pkgconfig_${opt}_${build}.exe)
+  run(${CC} -${opt} -std=c99 -Wall -Wextra -pedantic -Werror -msse2 -mfpmath=sse -I${SOURCE_DIR}/examples/consumer
       ${SOURCE_DIR}/examples/consumer/consumer.c -o ${exe} ${flags})
   check_run(${exe} ${build})
   check_imports(${exe} ${build})
   check_crt_matherr(${exe})
-  # The C++ program linked -static, as mingw-w64 programs often are (no libstdc++ or winpthread
+  # The C++ programs linked -static, as mingw-w64 programs often are (no libstdc++ or winpthread
   # DLL to ship): the .pc file's import libraries must still be found and bind to the DLL.
-  set(exe ${WORK}/pkgconfig_cpp_${build}.exe)
-  run(${CXX} -std=c++17 -Wall -Wextra -pedantic -Werror -msse2 -mfpmath=sse -static
-      -I${SOURCE_DIR}/examples/consumer ${SOURCE_DIR}/examples/consumer/consumer.cpp -o ${exe} ${flags})
-  check_run(${exe} ${build})
-  check_imports(${exe} ${build})
-  check_crt_matherr(${exe})
+  foreach(program consumer consumer_after)
+    set(exe ${WORK}/pkgconfig_${program}_${opt}_${build}.exe)
+    run(${CXX} -${opt} -std=c++17 -Wall -Wextra -pedantic -Werror -msse2 -mfpmath=sse -static
+        -I${SOURCE_DIR}/examples/consumer ${SOURCE_DIR}/examples/consumer/${program}.cpp -o ${exe} ${flags})
+    check_run(${exe} ${build})
+    check_imports(${exe} ${build})
+    check_crt_matherr(${exe})
+  endforeach()
   # Every declaration is cdecl: a program compiled with stdcall as its default (-mrtd) takes the
   # header beside mingw-w64's, in C and C++.
   run(pkg-config --cflags ${build})

@@ -142,7 +142,7 @@ add_test(NAME version_resources COMMAND numlib_version_info ${PROJECT_VERSION} $
 find_program(NUMLIB_CLANG clang REQUIRED)
 find_program(NUMLIB_LLD_LINK NAMES lld-link lld-link-14 REQUIRED)
 find_program(NUMLIB_FORTRAN NAMES i686-w64-mingw32-gfortran-posix i686-w64-mingw32-gfortran REQUIRED)
-foreach(part install cmake-Debug cmake-Release pkgconfig clang fortran)
+foreach(part install cmake-Debug cmake-Release pkgconfig-O0 pkgconfig-O2 clang fortran)
   add_test(NAME sdk_${part}
            COMMAND ${CMAKE_COMMAND} -DPART=${part} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
                    -DCLANG=${NUMLIB_CLANG} -DLLD_LINK=${NUMLIB_LLD_LINK} -DLLVM_DLLTOOL=${NUMLIB_LLVM_DLLTOOL}

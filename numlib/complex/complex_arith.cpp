@@ -86,30 +86,31 @@ template <class C> bool recoverable(Part<C> re, Part<C> im, const C &x, const C 
   return quotient && (nan_part(re) || nan_part(im)) && !nan_operand;
 }
 
+// A product with an infinite or NaN part: the same steps once more, wide (a product overflowed,
+// or an infinity met one that did), then Annex G's recovery where both parts stay NaN. Apart
+// from multiply, so that the plain steps stay as short as they were.
+template <class C> [[gnu::noinline]] void mend_product(Part<C> &r, Part<C> &i, const C &x, const C &y) {
+  using P = Part<C>;
+  using W = Wide<P>;
+  auto w = product(W::from(x.re), W::from(x.im), W::from(y.re), W::from(y.im));
+  r = W::to(w.re);
+  i = W::to(w.im);
+  if (!recoverable(r, i, x, y, false)) return;
+  P pa = x.re, pb = x.im, pu = y.re, pv = y.im;
+  if (recover_product(pa, pb, pu, pv)) { // wide, so that finite parts beside +-1 cannot overflow
+    w = product(W::from(pa), W::from(pb), W::from(pu), W::from(pv));
+    r = scaled(W::to(w.re), true);
+    i = scaled(W::to(w.im), true);
+  }
+}
+
 template <class C> C *multiply(C *result, C x, C y) {
   using P = Part<C>;
   using T = numlib::RealOf<P>;
   T a = x.re, b = x.im, u = y.re, v = y.im;
   Parts<T> p = product(a, b, u, v);
   P r = rounded<P>(p.re), i = rounded<P>(p.im);
-  if (!nan_or_inf(r) && !nan_or_inf(i)) {
-    result->re = r;
-    result->im = i;
-    return result;
-  }
-  // A product overflowed (or an infinity met one that did): once more, wide.
-  using W = Wide<P>;
-  auto w = product(W::from(x.re), W::from(x.im), W::from(y.re), W::from(y.im));
-  r = W::to(w.re);
-  i = W::to(w.im);
-  if (recoverable(r, i, x, y, false)) {
-    P pa = x.re, pb = x.im, pu = y.re, pv = y.im;
-    if (recover_product(pa, pb, pu, pv)) { // wide, so that finite parts beside +-1 cannot overflow
-      w = product(W::from(pa), W::from(pb), W::from(pu), W::from(pv));
-      r = scaled(W::to(w.re), true);
-      i = scaled(W::to(w.im), true);
-    }
-  }
+  if (nan_or_inf(r) || nan_or_inf(i)) mend_product(r, i, x, y);
   result->re = r;
   result->im = i;
   return result;
@@ -145,21 +146,53 @@ template <class P, bool stored, class T> Quotient<P, T> smith(T a, T b, T u, T v
   return {as * r + bs, bs * r - as, r, s, as, bs, v};
 }
 
-// The plain steps are unsound for finite operands and a nonzero divisor where they overflow
-// (an infinite or NaN part, or s = v + u*r; on the coprocessor an overflowing store of a
-// scaled part), where the ratio is subnormal (its lost bits reach a result whose dividend is
-// large), or where the larger divisor part is so small that v + u*r is formed from subnormals.
+// The plain steps are unsound for finite operands and a nonzero divisor where they overflow:
+// an infinite or NaN part (a scaled part that overflowed shows there too, through
+// b'*r - a'); in the calls builds also an s = v + u*r that overflowed (it leaves zero parts), a
+// subnormal ratio (its lost bits reach a result whose dividend is large), and a larger divisor
+// part so small that v + u*r is formed from subnormals. The coprocessor's extended s, r and v
+// lose nothing; every value tested is a stored one, read by its fields.
 template <class P, class T> bool unsound_quotient(P re, P im, const Quotient<P, T> &q) {
-  if (nan_or_inf(re) || nan_or_inf(im) || nan_or_inf(rounded<P>(q.as)) || nan_or_inf(rounded<P>(q.bs))) return true;
-  constexpr double largest = sizeof(P) == 4 ? 0x1.fffffep+127 : 0x1.fffffffffffffp+1023;
-  if constexpr (numlib::build::calls) { // every value here is a stored one: its fields decide
+  if (nan_or_inf(re) || nan_or_inf(im)) return true;
+  if constexpr (numlib::build::calls) {
     constexpr int small = sizeof(P) == 4 ? 25 : 54; // below 2^-101 (2^-969 for doubles)
     P r = rounded<P>(q.r);
     if (nan_or_inf(rounded<P>(q.s)) || (!bits::is_zero(r) && bits::exponent_field(r) == 0)) return true;
     return bits::exponent_field(rounded<P>(q.v)) < small;
-  } else {
-    return numlib::cplx::abs_above<P>(q.s, largest); // s is extended: compared, not stored
   }
+  return false;
+}
+
+// The quotient where the plain steps were unsound (finite operands: the same steps once more,
+// wide) or left a NaN part from special operands (Annex G's recovery: an infinite dividend over
+// a finite divisor is an infinity, a finite dividend over an infinite divisor a zero, each with
+// the signs of the boxed operands' quotient). A zero divisor keeps the arithmetic's 0/0. Apart
+// from divide, so that the plain steps stay as short as they were.
+template <class C> [[gnu::noinline]] void mend_quotient(Part<C> &re, Part<C> &im, const C &x, const C &y, bool swap) {
+  using P = Part<C>;
+  using W = Wide<P>;
+  if (bits::is_zero(y.re) && bits::is_zero(y.im)) return;
+  if (finite_parts(x) && finite_parts(y)) {
+    Quotient<P, typename W::type> w =
+        smith<P, false>(W::from(x.re), W::from(x.im), W::from(y.re), W::from(y.im), swap);
+    re = W::to(w.re);
+    im = W::to(w.im);
+    return;
+  }
+  if (!recoverable(re, im, x, y, true)) return;
+  bool dividend_inf = inf_part(x.re) || inf_part(x.im), divisor_inf = inf_part(y.re) || inf_part(y.im);
+  P a = x.re, b = x.im, u = y.re, v = y.im;
+  if (dividend_inf && finite_parts(y)) {
+    a = boxed(x.re), b = boxed(x.im);
+  } else if (divisor_inf && finite_parts(x)) {
+    u = boxed(y.re), v = boxed(y.im);
+  } else {
+    return;
+  }
+  // Wide, so that finite parts beside +-1 cannot overflow.
+  typename W::type wa = W::from(a), wb = W::from(b), wu = W::from(u), wv = W::from(v);
+  re = scaled(W::to(wa * wu + wb * wv), dividend_inf);
+  im = scaled(W::to(wb * wu - wa * wv), dividend_inf);
 }
 
 template <class C> C *divide(C *result, C x, C y) {
@@ -168,34 +201,7 @@ template <class C> C *divide(C *result, C x, C y) {
   bool swap = numlib::cplx::larger(T(y.re), T(y.im));
   Quotient<P, T> q = smith<P, true>(T(x.re), T(x.im), T(y.re), T(y.im), swap);
   P re = rounded<P>(q.re), im = rounded<P>(q.im);
-  bool zero_divisor = bits::is_zero(y.re) && bits::is_zero(y.im);
-  if (finite_parts(x) && finite_parts(y) && !zero_divisor &&
-      unsound_quotient(re, im, q)) {
-    using W = Wide<P>;
-    Quotient<P, typename W::type> w =
-        smith<P, false>(W::from(x.re), W::from(x.im), W::from(y.re), W::from(y.im), swap);
-    re = W::to(w.re);
-    im = W::to(w.im);
-  } else if (recoverable(re, im, x, y, true) && !zero_divisor) {
-    // Annex G: an infinite dividend over a finite divisor is an infinity, a finite dividend
-    // over an infinite divisor a zero, each with the signs of the boxed operands' quotient.
-    bool dividend_inf = inf_part(x.re) || inf_part(x.im), divisor_inf = inf_part(y.re) || inf_part(y.im);
-    P a = x.re, b = x.im, u = y.re, v = y.im;
-    bool recover = false;
-    if (dividend_inf && finite_parts(y)) {
-      a = boxed(x.re), b = boxed(x.im);
-      recover = true;
-    } else if (divisor_inf && finite_parts(x)) {
-      u = boxed(y.re), v = boxed(y.im);
-      recover = true;
-    }
-    if (recover) { // wide, so that finite parts beside +-1 cannot overflow
-      using W = Wide<P>;
-      typename W::type wa = W::from(a), wb = W::from(b), wu = W::from(u), wv = W::from(v);
-      re = scaled(W::to(wa * wu + wb * wv), dividend_inf);
-      im = scaled(W::to(wb * wu - wa * wv), dividend_inf);
-    }
-  }
+  if (unsound_quotient(re, im, q)) mend_quotient(re, im, x, y, swap);
   result->re = re;
   result->im = im;
   return result;
