@@ -162,6 +162,33 @@ TEST_F(ComplexPowI, LargeExponentsAreWithinAnUlp) {
   }
 }
 
+// An infinite part beside a number gives the power's limits, never the NaNs of the plain steps'
+// inf - inf and 0 * inf: the base itself for n = 1, infinities above, zeros below.
+TEST_F(ComplexPowI, InfinitePartsGiveTheLimits) {
+  const double inf = INFINITY;
+  struct Row {
+    Complex16 x;
+    int n;
+    Complex16 want;
+  } rows[] = {
+      {{inf, 5}, 1, {inf, 5}},       {{inf, 5}, 2, {inf, inf}},   {{0, -inf}, 3, {0, inf}},
+      {{-inf, 0}, 3, {-inf, 0}},     {{-inf, inf}, -6, {0, 0}},   {{inf, -2}, -1, {0, 0}},
+      {{-inf, 3}, 2147483647, {-inf, inf}},
+  };
+  for (const Row &w : rows) {
+    for (PowI16 *powi : {op.powi16, op.powi32}) {
+      Complex16 r;
+      powi(&r, w.x, w.n);
+      EXPECT_EQ(r.re, w.want.re) << w.x.re << "," << w.x.im << "^" << w.n;
+      EXPECT_EQ(r.im, w.want.im) << w.x.re << "," << w.x.im << "^" << w.n;
+    }
+    Complex8 r8;
+    op.powi8(&r8, {float(w.x.re), float(w.x.im)}, w.n);
+    EXPECT_EQ(r8.re, float(w.want.re)) << w.x.re << "," << w.x.im << "^" << w.n;
+    EXPECT_EQ(r8.im, float(w.want.im)) << w.x.re << "," << w.x.im << "^" << w.n;
+  }
+}
+
 TEST_F(ComplexPowI, RealToIntegerPower) {
   struct Row {
     double x;

@@ -178,7 +178,8 @@ template <class P, class T> Pair<T> square_rounded(Pair<T> x) {
 // infinities, zeros and subnormals where the plain steps leave the range.
 template <class C> C *wide_integer_power(C *result, RealOf<Part<C>> a, RealOf<Part<C>> b, int n) {
   using P = Part<C>;
-  numlib::wide::Parts p = numlib::wide::power(widened(a), widened(b), n, true);
+  numlib::wide::Parts p = numlib::wide::power(widened(a), widened(b), n, true, numlib::bits::is_inf(rounded<P>(a)),
+                                              numlib::bits::is_inf(rounded<P>(b)));
   result->re = rounded<P>(numlib::narrowed<P>(p.re));
   result->im = rounded<P>(numlib::narrowed<P>(p.im));
   return result;
@@ -193,8 +194,9 @@ constexpr unsigned kComplexSquaringLimit = 2;
 
 // x^n by repeated squaring: a negative n takes the reciprocal of x first. The coprocessor build
 // rounds the base and the result to the kind's width after every step. Where these steps leave
-// the range of the parts (a NaN part from a finite base, or a reciprocal whose a*a + b*b is out
-// of range) the wide power gives the result instead.
+// the range of the parts (a NaN or infinite part from a finite base, which may be a finite part
+// beside an overflowed one, or a reciprocal whose a*a + b*b is out of range) the wide power gives
+// the result instead.
 template <class C> C *integer_power(C *result, C x, int n) {
   using P = Part<C>;
   using T = RealOf<P>;
@@ -212,6 +214,10 @@ template <class C> C *integer_power(C *result, C x, int n) {
   }
   bool finite_base = numlib::bits::is_finite(x.re) && numlib::bits::is_finite(x.im);
   unsigned count = magnitude(n);
+  // An infinite part beside a number: the limits (an infinity's power, or zeros for n < 0) where
+  // the steps' inf - inf and 0 * inf give NaNs, from n = 1 on.
+  if (!finite_base && n != 0 && !numlib::bits::is_nan(x.re) && !numlib::bits::is_nan(x.im))
+    return wide_integer_power(result, a, b, n);
   if (finite_base && count > kComplexSquaringLimit) return wide_integer_power(result, a, b, n);
   if (n < 0) {
     T t = a * a + b * b;
@@ -225,7 +231,7 @@ template <class C> C *integer_power(C *result, C x, int n) {
   Pair<T> r = repeated_squaring<Squaring::to_last_bit>(Pair<T>{T(P(1)), zero}, Pair<T>{a, b}, count,
                                                        multiply_rounded<P, T>, square_rounded<P, T>);
   P re = rounded<P>(r.re), im = rounded<P>(r.im);
-  if (finite_base && (numlib::bits::is_nan(re) || numlib::bits::is_nan(im)))
+  if (finite_base && !(numlib::bits::is_finite(re) && numlib::bits::is_finite(im)))
     return wide_integer_power(result, T(x.re), T(x.im), n);
   result->re = re;
   result->im = im;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include "numlib/config/build.hpp"
 #include "numlib/frame/bits.hpp"
@@ -15,8 +16,8 @@ namespace numlib {
 // Repeated squaring in double-word arithmetic over the working real: a value is hi + lo with
 // |lo| at most half an ulp of hi (106 bits in the calls flavour; 128 on the coprocessor, held at
 // 64-bit precision and rounding to nearest while it runs), and the binary exponent is kept
-// apart, each product brought back to [1, 2) by a power of two, so that no step over- or
-// underflows. About 4 |n| 2^-106 at the end for any n up to 2^32, where the plain loop had
+// apart for each part, each product brought back to [1, 2) by a power of two, so that no step
+// over- or underflows and a part tiny beside the other keeps its digits. About 4 |n| 2^-106 at the end for any n up to 2^32, where the plain loop had
 // |n| 2^-53; the result is rounded to its width once, its exponent applied last (the true
 // infinities, zeros and subnormals). Dekker's and Knuth's exact transformations below hold in
 // round-to-nearest at the working precision.
@@ -93,76 +94,87 @@ inline Real scaled(Real x, long long k) {
 // (rounding may lift it a binade, which the scaling does not mind).
 inline int binary_exponent(Real x) { return bits::exponent_field(rounded(x)) - 1023; }
 
-// (re + i im) 2^e; a real power keeps im at zero.
-struct Value {
-  Word re, im;
+// m 2^e with m.hi in [1, 2) in magnitude (a zero with e = 0): each part of a value has its own
+// exponent, so that a part far smaller than the other keeps its digits and its own overflow or
+// underflow at the end.
+struct Scaled {
+  Word m;
   long long e;
 };
 
-inline Value scaled(Value v, int k) {
-  Real s = power_of_two(k);
-  return {{v.re.hi * s, v.re.lo * s}, {v.im.hi * s, v.im.lo * s}, v.e - k};
+inline Word scaled_word(Word w, long long k) { return {scaled(w.hi, k), scaled(w.lo, k)}; }
+
+inline Scaled normalized(Word m, long long e) {
+  if (is_zero(m.hi)) return {m, 0};
+  if (bits::exponent_field(rounded(m.hi)) == 0) { // a subnormal: lifted first
+    m = scaled_word(m, 600);
+    e -= 600;
+  }
+  int k = binary_exponent(m.hi);
+  return {scaled_word(m, -k), e + k};
 }
 
-// The larger part brought into [1, 2) (a subnormal lifted first), the shift kept in e.
-inline Value normalized(Value v) {
-  Real big = abs(v.re.hi) > abs(v.im.hi) ? v.re.hi : v.im.hi;
-  if (bits::exponent_field(rounded(big)) == 0) {
-    v = scaled(v, 600);
-    big = abs(v.re.hi) > abs(v.im.hi) ? v.re.hi : v.im.hi;
-  }
-  int k = binary_exponent(big);
-  if (k > 1000) v = scaled(scaled(v, -1000), 1000 - k);
-  else v = scaled(v, -k);
-  return v;
+inline Scaled times(Scaled a, Scaled b) { return normalized(times(a.m, b.m), a.e + b.e); }
+inline Scaled negated(Scaled a) { return {negated(a.m), a.e}; }
+// Beyond this difference of exponents the smaller addend is below the sum's last word.
+inline constexpr long long kNegligible = 240;
+inline Scaled plus(Scaled a, Scaled b) {
+  if (is_zero(b.m.hi)) return is_zero(a.m.hi) ? Scaled{plus(a.m, b.m), 0} : a;
+  if (is_zero(a.m.hi)) return b;
+  if (a.e < b.e) std::swap(a, b);
+  long long d = a.e - b.e;
+  if (d > kNegligible) return a;
+  return normalized(plus(a.m, scaled_word(b.m, -d)), a.e);
 }
+inline Scaled quotient(Scaled a, Scaled b) { return normalized(quotient(a.m, b.m), a.e - b.e); }
+
+// re + i im, each part scaled apart; a real power keeps im at zero.
+struct Value {
+  Scaled re, im;
+};
 
 inline Value product(Value a, Value b, bool complex) {
-  Value p;
-  if (complex) {
-    p.re = plus(times(a.re, b.re), negated(times(a.im, b.im)));
-    p.im = plus(times(a.re, b.im), times(a.im, b.re));
-  } else {
-    p.re = times(a.re, b.re);
-    p.im = a.im;
-  }
-  p.e = a.e + b.e;
-  return normalized(p);
+  if (!complex) return {times(a.re, b.re), a.im};
+  return {plus(times(a.re, b.re), negated(times(a.im, b.im))), plus(times(a.re, b.im), times(a.im, b.re))};
 }
-// 1 / v for a normalized v: conj(v) / |v|^2, |v|^2 in [1, 8).
+// 1 / v: conj(v) / |v|^2.
 inline Value reciprocal(Value v, bool complex) {
-  Value r;
-  if (complex) {
-    Word d = plus(times(v.re, v.re), times(v.im, v.im));
-    r.re = quotient(v.re, d);
-    r.im = quotient(negated(v.im), d);
-  } else {
-    r.re = quotient(word(Real(1.0)), v.re);
-    r.im = v.im;
-  }
-  r.e = -v.e;
-  return normalized(r);
+  Scaled one = normalized(word(Real(1.0)), 0);
+  if (!complex) return {quotient(one, v.re), v.im};
+  Scaled d = plus(times(v.re, v.re), times(v.im, v.im));
+  return {quotient(v.re, d), quotient(negated(v.im), d)};
 }
 
-// (re + i im)^n for finite parts, not both zero (im zero for a real power): the parts of the
+inline Real value_of(Scaled p) { return scaled(p.m.hi + p.m.lo, p.e); }
+
+// (re + i im)^n for parts not both zero and not NaN (im zero for a real power): the parts of the
 // result as working reals, each rounded to the working precision and not yet to the part's
 // width; the exponent is applied, so the caller's store gives the infinities, zeros and
 // subnormals.
 struct Parts {
   Real re, im;
 };
-inline Parts power(Real re, Real im, int n, bool complex) {
+// A part of a base: a finite one as it is, an infinite one as +-1 times a power of two far
+// beyond any finite product's, so that the power's parts come out as the limits (an infinity, or
+// the zero of a reciprocal) rather than the NaNs of inf - inf and 0 * inf.
+inline constexpr long long kInfiniteExponent = 1LL << 20;
+inline Scaled base_part(Real x, bool infinite) {
+  if (!infinite) return normalized(word(x), 0);
+  return {word(bits::sign(rounded(x)) ? Real(-1.0) : Real(1.0)), kInfiniteExponent};
+}
+
+inline Parts power(Real re, Real im, int n, bool complex, bool re_infinite = false, bool im_infinite = false) {
   std::optional<x87::ControlWordScope> scope;
   if constexpr (build::coprocessor)
     scope.emplace(static_cast<unsigned short>((x87::control_word() & ~(x87::PC_MASK | x87::RC_MASK)) | x87::PC_64 |
                                               x87::RC_NEAREST));
-  Value one{word(Real(1.0)), word(Real(0.0)), 0};
-  Value base = normalized(Value{word(re), word(im), 0});
+  Value one{normalized(word(Real(1.0)), 0), normalized(word(Real(0.0)), 0)};
+  Value base{base_part(re, re_infinite), base_part(im, im_infinite)};
   Value r = repeated_squaring<Squaring::to_last_bit>(
       one, base, magnitude(n), [complex](Value r, Value b) { return product(r, b, complex); },
       [complex](Value b) { return product(b, b, complex); });
   if (n < 0) r = reciprocal(r, complex);
-  return {scaled(r.re.hi + r.re.lo, r.e), scaled(r.im.hi + r.im.lo, r.e)};
+  return {value_of(r.re), value_of(r.im)};
 }
 
 } // namespace wide

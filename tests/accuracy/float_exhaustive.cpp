@@ -65,23 +65,25 @@ constexpr float kReductionLimit = 65536.0f;
 
 // Bounds from the seeded sample as measured: 0.5 where every result of the strided and exhaustive
 // runs is correctly rounded, 0.501 where the calls builds' narrowing of the double result rounds
-// twice (exp, log); the software sine, cosine and tangent from the sample's own largest
-// error (docs/accuracy.md gives the exhaustive figures, up to 215 ulp near the zeros of the cosine).
+// twice (exp, log, log10, atan, acos, sinh, cosh, atan2 over all 2^32 floats: a few patterns
+// each); the software sine, cosine and tangent from the sample's own largest error
+// (docs/accuracy.md gives the figures over every |x| <= 2^16, up to 1944 ulp near the zeros of
+// the tangent).
 const std::vector<Entry> kEntries = {
       {"IF@SQRT", Form::unary, {}, {}, 0.5, 0.5},
       {"IF@EXP", Form::unary, {}, {}, 0.501, 0.5},
       {"IF@LOG", Form::unary, {}, {}, 0.501, 0.5},
-      {"IF@LOG10", Form::unary, {}, {}, 0.5, 0.5},
+      {"IF@LOG10", Form::unary, {}, {}, 0.501, 0.5},
       {"IF@LOG2", Form::unary, {}, {}, 0.5, 0.5},
       {"IF@SIN", Form::unary, {}, {}, 0.51, 0.5, true},
       {"IF@COS", Form::unary, {}, {}, 0.6, 0.5, true},
       {"IF@TAN", Form::unary, {}, {}, 0.6, 0.5, true},
       {"IF@COTAN", Form::unary, {}, {}, 0.5, 0.5, true},
-      {"IF@ATAN", Form::unary, {}, {}, 0.5, 0.5},
+      {"IF@ATAN", Form::unary, {}, {}, 0.501, 0.5},
       {"IF@ASIN", Form::unary, {}, {}, 0.5, 0.5},
-      {"IF@ACOS", Form::unary, {}, {}, 0.5, 0.5},
-      {"IF@SINH", Form::unary, {}, {}, 0.5, 0.5},
-      {"IF@COSH", Form::unary, {}, {}, 0.5, 0.5},
+      {"IF@ACOS", Form::unary, {}, {}, 0.501, 0.5},
+      {"IF@SINH", Form::unary, {}, {}, 0.501, 0.5},
+      {"IF@COSH", Form::unary, {}, {}, 0.501, 0.5},
       {"IF@TANH", Form::unary, {}, {}, 0.5, 0.5},
       {"IF@ACOSH", Form::unary, {}, {}, 0.5, 0.5},
       {"IF@ASINH", Form::unary, {}, {}, 0.5, 0.5},
@@ -89,14 +91,14 @@ const std::vector<Entry> kEntries = {
       {"IF@FABS", Form::unary, {}, {}, 0.0, 0.0},
       {"IF@ABS", Form::unary, {}, {}, 0.0, 0.0},
       {"_GR_log", Form::in_place, {}, {}, 0.501, 0.5},
-      {"_GR_log10", Form::in_place, {}, {}, 0.5, 0.5},
+      {"_GR_log10", Form::in_place, {}, {}, 0.501, 0.5},
       {"_GR_ceil", Form::in_place, {}, {}, 0.0, 0.0},
       {"_GR_sqrt", Form::in_place, {}, {}, 0.5, 0.5},
       {"_GR_cos", Form::in_place, {}, {}, 0.6, 0.5, true},
       {"_GR_sin", Form::in_place, {}, {}, 0.51, 0.5, true},
       {"IF@POW", Form::first_swept, {0.5f, 3.0f, -1.5f}, {}, 0.5, 0.5},
-      {"IF@ATAN2", Form::first_swept, {1.0f, -3.0f}, {}, 0.5, 0.5},
-      {"IF@ATAN2", Form::second_swept, {1.0f}, {}, 0.5, 0.5},
+      {"IF@ATAN2", Form::first_swept, {1.0f, -3.0f}, {}, 0.501, 0.5},
+      {"IF@ATAN2", Form::second_swept, {1.0f}, {}, 0.501, 0.5},
       {"IF@FMOD", Form::first_swept, {3.0f, 0.1f}, {}, 0.0, 0.0},
       {"IF@POWI", Form::int_power, {}, {3, -2}, 0.5, 0.5},
 };

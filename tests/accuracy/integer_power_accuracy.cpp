@@ -23,6 +23,7 @@
 #include "numlib/complex/complex_types.hpp"
 #include "tests/accuracy/sampling.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/oracle.hpp"
 
 namespace {
 
@@ -85,14 +86,15 @@ int keep_default(Record *) {
   return 1;
 }
 
-// x^n exactly enough: the modulus to the power n and the angle n arg x, at kPrec bits.
+// x^n: a real base's from the one oracle map, a complex one's as the modulus to the power n and
+// the angle n arg x, at kPrec bits.
 void exact_power(Z x, int n, mpfr_t re, mpfr_t im, mpfr_t mod) {
   mpfr_t a, b, t;
   mpfr_inits2(kPrec, a, b, t, static_cast<mpfr_ptr>(nullptr));
   mpfr_set_d(a, x.re, MPFR_RNDN);
   mpfr_set_d(b, x.im, MPFR_RNDN);
   if (x.im == 0) {
-    mpfr_pow_si(re, a, n, MPFR_RNDN);
+    oracle::value(*oracle::find("powi"), re, x.re, n);
     mpfr_set_zero(im, 1);
     mpfr_abs(mod, re, MPFR_RNDN);
   } else {
