@@ -49,7 +49,7 @@ foreach(lib IN LISTS BUILDS)
        lib/lib${lib}_fortran.dll.a)
 endforeach()
 foreach(lib IN LISTS COMPANIONS)
-  list(APPEND companion_expected bin/${lib}.dll lib/lib${lib}.dll.a)
+  list(APPEND companion_expected bin/${lib}.dll lib/lib${lib}.dll.a lib/${lib}.lib lib/${lib}.def)
 endforeach()
 foreach(f IN LISTS expected companion_expected)
   if(NOT EXISTS ${prefix}/${f})
@@ -240,8 +240,12 @@ foreach(build IN LISTS BUILDS)
   run(${CLANG} --target=i686-pc-windows-msvc -Wall -Wextra -Werror -fno-builtin -msse2 -mfpmath=sse
       -I${prefix}/include -DNUMLIB_BUILD=NUMLIB_${upper} -c ${SOURCE_DIR}/tests/sdk/msvc_target.c
       -o ${WORK}/msvc_target_${build}.obj)
+  # the build's companion, as its .pc file names it
+  list(GET flags -1 companion)
+  string(REGEX MATCH "lib([A-Za-z0-9_]+)\\.dll\\.a$" companion "${companion}")
+  set(companion ${CMAKE_MATCH_1})
   run(${LLD_LINK} /nologo /entry:main /subsystem:console /nodefaultlib ${WORK}/msvc_target_${build}.obj
-      ${prefix}/lib/${build}.lib ${WORK}/msvcrt.lib /out:${exe})
+      ${prefix}/lib/${build}.lib ${prefix}/lib/${companion}.lib ${WORK}/msvcrt.lib /out:${exe})
   check_run(${exe} ${build})
   check_imports(${exe} ${build})
   set(entries ${consumer_entries})

@@ -4,7 +4,8 @@
 #   bin/                  numcall_stack.dll numcall_reg.dll numfpu_stack.dll archfront.exe numprobe.exe
 #                         (component "companion": rtcore_stack.dll rtcore_reg.dll)
 #   lib/                  the import libraries: lib<build>.dll.a (GNU), <build>.lib (MSVC-style),
-#                         <build>.def, lib<build>_fortran.dll.a (C names of the IF@ entries)
+#                         <build>.def, lib<build>_fortran.dll.a (C names of the IF@ entries);
+#                         the companions' .dll.a, .lib and .def (component "companion")
 #   include/numlib/       numlib.h abi.h companion.h numlib.F90
 #   lib/cmake/numlib/     numlibConfig.cmake numlibConfigVersion.cmake
 #   lib/pkgconfig/        numcall_stack.pc numcall_reg.pc numfpu_stack.pc
@@ -58,6 +59,19 @@ foreach(lib IN LISTS NUMLIB_BUILDS)
   install(FILES ${CMAKE_BINARY_DIR}/lib/${lib}.lib ${CMAKE_BINARY_DIR}/lib/lib${lib}_fortran.dll.a ${defs}/${lib}.def
           DESTINATION lib COMPONENT numlib)
 endforeach()
+# The companion stand-ins export through dllexport: their .def comes from the GNU import library.
+foreach(lib IN LISTS NUMLIB_COMPANIONS)
+  set(def ${CMAKE_BINARY_DIR}/lib/${lib}.def)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/lib/${lib}.lib ${def}
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DIMPLIB=$<TARGET_LINKER_FILE:${lib}> -DDLL=${lib}.dll -DOUT=${def}
+            -P ${CMAKE_SOURCE_DIR}/cmake/package/def-from-implib.cmake
+    COMMAND ${NUMLIB_LLVM_DLLTOOL} -m i386 -d ${def} -D ${lib}.dll -l ${CMAKE_BINARY_DIR}/lib/${lib}.lib
+    DEPENDS ${lib} ${CMAKE_SOURCE_DIR}/cmake/package/def-from-implib.cmake
+    COMMENT "Import library of ${lib} for MSVC-style linkers")
+  list(APPEND import_files ${CMAKE_BINARY_DIR}/lib/${lib}.lib)
+  install(FILES ${CMAKE_BINARY_DIR}/lib/${lib}.lib ${def} DESTINATION lib COMPONENT companion)
+endforeach()
+
 # The module's interfaces: a calls build's and the coprocessor build's signatures.
 foreach(lib IN LISTS NUMLIB_BUILDS)
   if(NOT DEFINED module_${NUMLIB_FLAVOUR_${lib}})

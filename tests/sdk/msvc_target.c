@@ -27,6 +27,9 @@ int main(void) {
   *_errno() = 0;
   d = sqrt(-1.0); /* "Domain error in sqrt" on the standard error stream */
   expect("sqrt(-1) is 0 with msvcrt's errno EDOM", d == 0.0 && *_errno() == 33);
+  __real87 = 0; /* the companion's flag, through its .lib: the calls builds' software path */
+  expect("sqrt(2) with __real87 cleared", sqrt(2.0) == 0x1.6a09e667f3bcdp+0);
+  __real87 = 1;
   printf("%s: %d failures\n", NUMLIB_BUILD == NUMLIB_NUMCALL_STACK ? "numcall_stack"
                               : NUMLIB_BUILD == NUMLIB_NUMCALL_REG ? "numcall_reg" : "numfpu_stack", failures);
   return failures != 0;
