@@ -65,8 +65,8 @@ constexpr float kReductionLimit = 65536.0f;
 
 // Bounds from the seeded sample as measured: 0.5 where every result of the strided and exhaustive
 // runs is correctly rounded, 0.501 where the calls builds' narrowing of the double result rounds
-// twice (exp, log, log10, atan, acos, sinh, cosh, atan2 over all 2^32 floats: a few patterns
-// each); the software sine, cosine and tangent from the sample's own largest error
+// twice (exp, log, log10, atan, acos, sinh, cosh, atan2, pow over all 2^32 floats: a few
+// patterns each); the software sine, cosine and tangent from the sample's own largest error
 // (docs/accuracy.md gives the figures over every |x| <= 2^16, up to 1944 ulp near the zeros of
 // the tangent).
 const std::vector<Entry> kEntries = {
@@ -96,7 +96,7 @@ const std::vector<Entry> kEntries = {
       {"_GR_sqrt", Form::in_place, {}, {}, 0.5, 0.5},
       {"_GR_cos", Form::in_place, {}, {}, 0.6, 0.5, true},
       {"_GR_sin", Form::in_place, {}, {}, 0.51, 0.5, true},
-      {"IF@POW", Form::first_swept, {0.5f, 3.0f, -1.5f}, {}, 0.5, 0.5},
+      {"IF@POW", Form::first_swept, {0.5f, 3.0f, -1.5f}, {}, 0.501, 0.5},
       {"IF@ATAN2", Form::first_swept, {1.0f, -3.0f}, {}, 0.501, 0.5},
       {"IF@ATAN2", Form::second_swept, {1.0f}, {}, 0.501, 0.5},
       {"IF@FMOD", Form::first_swept, {3.0f, 0.1f}, {}, 0.0, 0.0},
