@@ -67,7 +67,7 @@ enum {
   NUMLIB_CVT_FORM_GENERAL = 0x04,  /* fixed or exponent by size, trailing zeros removed */
   NUMLIB_CVT_DIGITS_ONLY = 0x08,   /* no "0" before the point, no point */
   NUMLIB_CVT_KEEP_POINT = 0x10,    /* always a point; general form keeps trailing zeros */
-  NUMLIB_CVT_MORE_DIGITS = 0x20,   /* significant-digit base 20 instead of 15 */
+  NUMLIB_CVT_MORE_DIGITS = 0x20,   /* significant-digit base 20 instead of 16 (21 digits, not 17) */
   NUMLIB_CVT_DOUBLE_DIGITS = 0x40  /* significant-digit base doubled */
 };
 
