@@ -50,12 +50,14 @@ TEST_F(ComplexPowI, IntegerPowersAreRepeatedProducts) {
       Complex16 r{7, 7};
       EXPECT_EQ(powi(&r, w.x, w.n), &r);
       EXPECT_EQ(r.re, w.want.re) << w.x.re << "," << w.x.im << "^" << w.n;
-      EXPECT_EQ(r.im, w.want.im) << w.x.re << "," << w.x.im << "^" << w.n;
+      if (std::isnan(w.want.im)) EXPECT_TRUE(std::isnan(r.im)) << w.x.re << "," << w.x.im << "^" << w.n;
+      else EXPECT_EQ(r.im, w.want.im) << w.x.re << "," << w.x.im << "^" << w.n;
     }
     Complex8 r8{7, 7};
     EXPECT_EQ(op.powi8(&r8, {float(w.x.re), float(w.x.im)}, w.n), &r8);
     EXPECT_EQ(r8.re, float(w.want.re)) << w.x.re << "," << w.x.im << "^" << w.n;
-    EXPECT_EQ(r8.im, float(w.want.im)) << w.x.re << "," << w.x.im << "^" << w.n;
+    if (std::isnan(w.want.im)) EXPECT_TRUE(std::isnan(r8.im)) << w.x.re << "," << w.x.im << "^" << w.n;
+    else EXPECT_EQ(r8.im, float(w.want.im)) << w.x.re << "," << w.x.im << "^" << w.n;
   }
 }
 
@@ -174,18 +176,23 @@ TEST_F(ComplexPowI, InfinitePartsGiveTheLimits) {
       {{inf, 5}, 1, {inf, 5}},       {{inf, 5}, 2, {inf, inf}},   {{0, -inf}, 3, {0, inf}},
       {{-inf, 0}, 3, {-inf, 0}},     {{-inf, inf}, -6, {0, 0}},   {{inf, -2}, -1, {0, 0}},
       {{-inf, 3}, 2147483647, {-inf, inf}},
+      // An infinity beside a NaN part: an infinity of unknown phase, its reciprocal powers zeros.
+      {{inf, NAN}, 1, {inf, NAN}},   {{NAN, -inf}, 2, {inf, NAN}}, {{-inf, NAN}, 3, {inf, NAN}},
+      {{NAN, inf}, -1, {0, 0}},      {{-inf, NAN}, -2147483647, {0, 0}},
   };
+  // A NaN part is any NaN; other parts to the bit of their value.
+  auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
   for (const Row &w : rows) {
     for (PowI16 *powi : {op.powi16, op.powi32}) {
       Complex16 r;
       powi(&r, w.x, w.n);
       EXPECT_EQ(r.re, w.want.re) << w.x.re << "," << w.x.im << "^" << w.n;
-      EXPECT_EQ(r.im, w.want.im) << w.x.re << "," << w.x.im << "^" << w.n;
+      EXPECT_TRUE(same(r.im, w.want.im)) << r.im << " " << w.x.re << "," << w.x.im << "^" << w.n;
     }
     Complex8 r8;
     op.powi8(&r8, {float(w.x.re), float(w.x.im)}, w.n);
     EXPECT_EQ(r8.re, float(w.want.re)) << w.x.re << "," << w.x.im << "^" << w.n;
-    EXPECT_EQ(r8.im, float(w.want.im)) << w.x.re << "," << w.x.im << "^" << w.n;
+    EXPECT_TRUE(same(r8.im, float(w.want.im))) << r8.im << " " << w.x.re << "," << w.x.im << "^" << w.n;
   }
 }
 

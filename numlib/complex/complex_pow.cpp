@@ -214,6 +214,21 @@ template <class C> C *integer_power(C *result, C x, int n) {
   }
   bool finite_base = numlib::bits::is_finite(x.re) && numlib::bits::is_finite(x.im);
   unsigned count = magnitude(n);
+  // An infinite part beside a NaN is still an infinity, of unknown phase: its powers are that
+  // infinity (+inf, NaN) and its reciprocal powers zeros, where the steps give NaNs in both parts.
+  bool nan_re = numlib::bits::is_nan(x.re), nan_im = numlib::bits::is_nan(x.im);
+  if (n != 0 && nan_re != nan_im && !numlib::bits::is_finite(nan_re ? x.im : x.re)) {
+    P nan_part = nan_re ? x.re : x.im;
+    if (n > 0) {
+      if constexpr (sizeof(P) == 4) result->re = numlib::bits::make(false, 0xFF, 0u);
+      else result->re = numlib::bits::make(false, 0x7FF, uint64_t(0));
+      result->im = nan_part;
+    } else {
+      result->re = 0;
+      result->im = 0;
+    }
+    return result;
+  }
   // An infinite part beside a number: the limits (an infinity's power, or zeros for n < 0) where
   // the steps' inf - inf and 0 * inf give NaNs, from n = 1 on.
   if (!finite_base && n != 0 && !numlib::bits::is_nan(x.re) && !numlib::bits::is_nan(x.im))
