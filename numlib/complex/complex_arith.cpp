@@ -29,14 +29,10 @@ template <> numlib::CallExtended negated(numlib::CallExtended x) {
 }
 #endif
 
-// +-1 for an infinite part, +-0 otherwise (Annex G's boxing of an infinite operand), and +inf.
+// +-1 for an infinite part, +-0 otherwise (Annex G's boxing of an infinite operand).
 template <class P> P boxed(P x) {
   if constexpr (sizeof(P) == 4) return bits::make(bits::sign(x), bits::is_finite(x) || bits::is_nan(x) ? 0 : 127, 0u);
   else return bits::make(bits::sign(x), bits::is_finite(x) || bits::is_nan(x) ? 0 : 1023, uint64_t(0));
-}
-template <class P> P infinity() {
-  if constexpr (sizeof(P) == 4) return bits::make(false, 0xFF, 0u);
-  else return bits::make(false, 0x7FF, uint64_t(0));
 }
 
 bool finite(float x) { return bits::is_finite(x); }

@@ -220,8 +220,7 @@ template <class C> C *integer_power(C *result, C x, int n) {
   if (n != 0 && nan_re != nan_im && !numlib::bits::is_finite(nan_re ? x.im : x.re)) {
     P nan_part = nan_re ? x.re : x.im;
     if (n > 0) {
-      if constexpr (sizeof(P) == 4) result->re = numlib::bits::make(false, 0xFF, 0u);
-      else result->re = numlib::bits::make(false, 0x7FF, uint64_t(0));
+      result->re = cx::infinity<P>();
       result->im = nan_part;
     } else {
       result->re = 0;

@@ -81,6 +81,12 @@ inline bool zero(Real x) {
 inline Complex8 report(MathErrCode code, const Complex8 *x, const Complex8 *y) { return __zmath2err(code, x, y); }
 inline Complex16 report(MathErrCode code, const Complex16 *x, const Complex16 *y) { return __qmath2err(code, x, y); }
 
+// +inf of a part's type.
+template <class P> inline P infinity() {
+  if constexpr (sizeof(P) == 4) return bits::make(false, 0xFF, 0u);
+  else return bits::make(false, 0x7FF, uint64_t(0));
+}
+
 // |u| > |v|, single parts compared as doubles.
 template <class T> inline bool larger(T u, T v) { return abs(widened(u)) > abs(widened(v)); }
 

@@ -24,6 +24,7 @@
 #include "tests/accuracy/sampling.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/oracle.hpp"
+#include "tests/support/reports.hpp"
 
 namespace {
 
@@ -75,13 +76,8 @@ Z call(const Entry &e, void *fn, Z x, int n) {
 }
 
 // Reports counted; the library's default result kept, without the line.
-struct Record {
-  int32_t type;
-  const char *name;
-  double arg1, arg2, retval;
-};
 int g_reports = 0;
-int keep_default(Record *) {
+int keep_default(th::Record *) {
   ++g_reports;
   return 1;
 }
@@ -199,8 +195,8 @@ Tally run(const Entry &e, void *fn, std::mt19937_64 &rng, int count) {
 }
 
 TEST(IntegerPowers, WithinTheLimitForEveryExponent) {
-  using Set = void (*)(int (*)(Record *));
-  Set set = th::fn<void(int (*)(Record *))>("_set_matherr");
+  using Set = void (*)(th::Handler);
+  Set set = th::fn<void(th::Handler)>("_set_matherr");
   ASSERT_NE(set, nullptr);
   set(&keep_default);
   const int count = acc::samples() / 4;
