@@ -283,6 +283,18 @@ TEST(Pow, ExactInfinitiesAreNotReported) {
       else EXPECT_TRUE(Same(e.powi("IF@POWI", -kInf, 2), kInf));
       EXPECT_TRUE(w.Silent()) << (real87 ? "__real87 set" : "__real87 clear");
     }
+    // numfpu_stack: an extended base beyond the float (double) range rounds to an infinity, but
+    // its power is an overflow, and is reported as one.
+    if (th::fpu_build()) {
+      *th::rt().real87 = true;
+      for (const char *name : {"IF@POWI", "IF@PowRI"}) {
+        th::ReportWatch w;
+        long double got = th::fn<long double(long double, int)>(name)(-0x1p2000L, 3);
+        EXPECT_EQ(w.line(), "Overflow range error in pow\n") << name;
+        EXPECT_EQ(errno, ERANGE) << name;
+        EXPECT_TRUE(Same(double(got), -kHuge)) << name;
+      }
+    }
     if (th::calls_build()) {
       th::ReportWatch w;
       auto spow = th::fn<float(float, float)>("IF@POW");
