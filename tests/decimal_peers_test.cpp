@@ -108,7 +108,7 @@ TEST(DecimalPeers, FormatBesideTheHostsSnprintf) {
   std::printf("| %s format | doubles | identical digit strings |\n|---|---|---|\n", th::build_name().c_str());
   for (int n = 0; n <= 15; ++n) {
     bool fixed = n == 15;
-    int same = 0, small = 0, small_same = 0; // %f within 16 significant digits: |x| below 10^9
+    int same = 0, small = 0, small_same = 0; // %f within 17 significant digits: |x| below 10^9
     std::string example;
     for (double x : xs) {
       char host[512];
@@ -130,7 +130,7 @@ TEST(DecimalPeers, FormatBesideTheHostsSnprintf) {
                 example.c_str());
     if (fixed) {
       std::printf("| %%f, \\|x\\| < 1e9 | %d | %.3f%% |\n", small, 100.0 * small_same / small);
-      EXPECT_GT(small_same, small * 99 / 100); // beyond 16 digits numlib writes zeros by design
+      EXPECT_GT(small_same, small * 99 / 100); // beyond 17 digits numlib writes zeros by design
     } else {
       EXPECT_GT(same, count * 99 / 100);
     }

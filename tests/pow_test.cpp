@@ -75,6 +75,7 @@ TEST(Pow, DomainReports) {
     double x, y, result;
   } rows[] = {
       {0.0, 0.0, 1.0}, {-0.0, -0.0, 1.0}, {0.0, -1.0, kHuge}, {-0.0, -3.0, kHuge}, {-2.0, 0.5, 0.0}, {-8.0, 1.0 / 3, 0.0},
+      {-kInf, 0.5, 0.0}, // a negative base to a non-integral power, infinite or not (C99: +inf)
   };
   th::each_path([&](const th::Path &) {
     for (const Row &r : rows) {
@@ -247,6 +248,58 @@ TEST(Pow, OneToAnInfinityAndAnInfinityToZero) {
     for (auto [x, y] : {std::pair{-1.0, kInf}, {-1.0, -kInf}, {1.0, kInf}, {1.0, -kInf}, {kInf, 0.0}, {-kInf, -0.0}}) {
       th::ReportWatch w;
       EXPECT_TRUE(Same(e.pow(x, y), 1.0)) << x << "^" << y;
+      EXPECT_TRUE(w.Silent());
+    }
+  });
+}
+
+// Exact infinities are no overflow (C99 Annex F): an infinite base to a positive power, |x| > 1
+// to +inf, |x| < 1 to -inf give the infinity without a report or errno, on every path and in
+// every entry that takes pow's road. Finite operands that overflow still report (above).
+TEST(Pow, ExactInfinitiesAreNotReported) {
+  Entries e;
+  struct Row {
+    double x, y, want;
+  } rows[] = {
+      {kInf, 2.0, kInf},          {kInf, 0.5, kInf},         {kInf, 0x1p-1074, kInf},      {kInf, 1e10, kInf},
+      {kInf, kInf, kInf},         {-kInf, 3.0, -kInf},       {-kInf, 2.0, kInf},           {-kInf, 2147483649.0, -kInf},
+      {-kInf, kInf, kInf},        {3.0, kInf, kInf},         {-3.0, kInf, kInf},           {1 + 0x1p-52, kInf, kInf},
+      {0.5, -kInf, kInf},         {-0.5, -kInf, kInf},       {0x1p-1074, -kInf, kInf},
+  };
+  th::each_path([&](const th::Path &) {
+    for (const Row &r : rows) {
+      th::ReportWatch w;
+      EXPECT_TRUE(Same(e.pow(r.x, r.y), r.want)) << r.x << "^" << r.y;
+      EXPECT_TRUE(Same(e.dpow(r.x, r.y), r.want)) << r.x << "^" << r.y;
+      if (r.x > 0) EXPECT_TRUE(Same(e.rr(r.x, r.y), r.want)) << r.x << "^" << r.y;
+      EXPECT_TRUE(w.Silent()) << r.x << "^" << r.y;
+    }
+    for (bool real87 : {true, false}) {
+      *th::rt().real87 = real87;
+      th::ReportWatch w;
+      EXPECT_TRUE(Same(e.powi("IF@DPOWI", -kInf, 3), -kInf));
+      EXPECT_TRUE(Same(e.powi("IF@PowRI", kInf, 2), kInf));
+      if (th::calls_build()) EXPECT_EQ(th::fn<float(float, int)>("IF@POWI")(-INFINITY, 2), INFINITY);
+      else EXPECT_TRUE(Same(e.powi("IF@POWI", -kInf, 2), kInf));
+      EXPECT_TRUE(w.Silent()) << (real87 ? "__real87 set" : "__real87 clear");
+    }
+    // numfpu_stack: an extended base beyond the float (double) range rounds to an infinity, but
+    // its power is an overflow, and is reported as one.
+    if (th::fpu_build()) {
+      *th::rt().real87 = true;
+      for (const char *name : {"IF@POWI", "IF@PowRI"}) {
+        th::ReportWatch w;
+        long double got = th::fn<long double(long double, int)>(name)(-0x1p2000L, 3);
+        EXPECT_EQ(w.line(), "Overflow range error in pow\n") << name;
+        EXPECT_EQ(errno, ERANGE) << name;
+        EXPECT_TRUE(Same(double(got), -kHuge)) << name;
+      }
+    }
+    if (th::calls_build()) {
+      th::ReportWatch w;
+      auto spow = th::fn<float(float, float)>("IF@POW");
+      EXPECT_EQ(spow(INFINITY, 0.5f), INFINITY);
+      EXPECT_EQ(spow(0.5f, -INFINITY), INFINITY);
       EXPECT_TRUE(w.Silent());
     }
   });

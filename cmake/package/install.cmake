@@ -66,7 +66,7 @@ foreach(lib IN LISTS NUMLIB_COMPANIONS)
     COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DIMPLIB=$<TARGET_LINKER_FILE:${lib}> -DDLL=${lib}.dll -DOUT=${def}
             -P ${CMAKE_SOURCE_DIR}/cmake/package/def-from-implib.cmake
     COMMAND ${NUMLIB_LLVM_DLLTOOL} -m i386 -d ${def} -D ${lib}.dll -l ${CMAKE_BINARY_DIR}/lib/${lib}.lib
-    DEPENDS ${lib} ${CMAKE_SOURCE_DIR}/cmake/package/def-from-implib.cmake
+    DEPENDS ${lib} ${CMAKE_SOURCE_DIR}/cmake/package/def-from-implib.cmake ${CMAKE_SOURCE_DIR}/cmake/package/import-def.cmake
     COMMENT "Import library of ${lib} for MSVC-style linkers")
   list(APPEND import_files ${CMAKE_BINARY_DIR}/lib/${lib}.lib)
   install(FILES ${CMAKE_BINARY_DIR}/lib/${lib}.lib ${def} DESTINATION lib COMPONENT companion)

@@ -68,7 +68,7 @@ enum {
   NUMLIB_CVT_DIGITS_ONLY = 0x08,   /* no "0" before the point, no point */
   NUMLIB_CVT_KEEP_POINT = 0x10,    /* always a point; general form keeps trailing zeros */
   NUMLIB_CVT_MORE_DIGITS = 0x20,   /* significant-digit base 20 instead of 16 (21 digits, not 17) */
-  NUMLIB_CVT_DOUBLE_DIGITS = 0x40  /* significant-digit base doubled */
+  NUMLIB_CVT_DOUBLE_DIGITS = 0x40  /* base doubled: 30 (31 digits); with MORE_DIGITS 40 (the buffer's 40) */
 };
 
 /* The companion run-time's conversion specifier (56 bytes). The compact protocol passes bytes

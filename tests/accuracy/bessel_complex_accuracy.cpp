@@ -24,6 +24,7 @@
 #include "numlib/complex/complex_types.hpp"
 #include "tests/accuracy/sampling.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/reports.hpp"
 
 namespace {
 
@@ -429,33 +430,10 @@ double complex_error(const double *got, mpfr_t re, mpfr_t im, bool single) {
   return mpfr_get_d(d.v, MPFR_RNDN);
 }
 
-// Reports inside a range are counted and kept off the standard error stream.
-struct Record {
-  int32_t type;
-  const char *name;
-  double arg1, arg2, retval;
-};
-int g_reports = 0;
-int counting_handler(Record *) {
-  ++g_reports;
-  return 1;
-}
-
 bool applies(const char *builds) { return std::string(builds) == (th::fpu_build() ? "fpu" : "calls"); }
 const char *measure_name(Measure m) { return m == Measure::ulp ? "ulp" : m == Measure::envelope ? "envelope" : "norm"; }
 
-class BesselComplexAccuracy : public testing::Test {
-protected:
-  void SetUp() override {
-    set_ = th::fn<void(int (*)(Record *))>("_set_matherr");
-    ASSERT_NE(set_, nullptr);
-    set_(counting_handler);
-  }
-  void TearDown() override { set_(nullptr); }
-  void (*set_)(int (*)(Record *));
-};
-
-TEST_F(BesselComplexAccuracy, BesselFunctionsStayWithinTheirBounds) {
+TEST(BesselComplexAccuracy, BesselFunctionsStayWithinTheirBounds) {
   std::printf("\n| function | build | range | measure | max error | bound |\n|---|---|---|---|---|---|\n");
   uint64_t seed = 7100;
   for (const RealRow &row : kRealRows) {
@@ -466,7 +444,9 @@ TEST_F(BesselComplexAccuracy, BesselFunctionsStayWithinTheirBounds) {
     std::mt19937_64 rng(seed);
     Mp exact;
     double worst = 0, worst_x = 0;
-    g_reports = 0;
+    // Reports inside a range are counted and kept off the standard error stream.
+    th::RecordingHandler reports;
+    reports.keep();
     for (int i = 0; i < samples(); ++i) {
       double x = i == 0 ? row.x.lo : i == 1 ? row.x.hi : draw(rng, row.x);
       double got = real_call(row.function)(fn, row.order, x);
@@ -480,13 +460,13 @@ TEST_F(BesselComplexAccuracy, BesselFunctionsStayWithinTheirBounds) {
     std::string name = row.function;
     if (name == "jn" || name == "yn") name += "(" + std::to_string(row.order) + ", x)";
     EXPECT_LE(worst, row.bound) << name << " " << row.range << ": worst at x = " << worst_x;
-    EXPECT_EQ(g_reports, 0) << name << " " << row.range << " reported inside its range";
+    EXPECT_EQ(reports.calls(), 0) << name << " " << row.range << " reported inside its range";
     std::printf("| %s | %s | %s | %s | %.1f | %g |\n", name.c_str(), th::build_name().c_str(), row.range,
                 measure_name(row.measure), worst, row.bound);
   }
 }
 
-TEST_F(BesselComplexAccuracy, ComplexEntriesStayWithinTheirBounds) {
+TEST(BesselComplexAccuracy, ComplexEntriesStayWithinTheirBounds) {
   std::printf("\n| function | build | range | max norm error | bound |\n|---|---|---|---|---|\n");
   uint64_t seed = 6100;
   for (const ComplexRow &row : kComplexRows) {
@@ -501,7 +481,8 @@ TEST_F(BesselComplexAccuracy, ComplexEntriesStayWithinTheirBounds) {
     std::mt19937_64 rng(seed);
     Mp re, im;
     double worst = 0, wx[2] = {0, 0}, wy[2] = {0, 0};
-    g_reports = 0;
+    th::RecordingHandler reports;
+    reports.keep();
     for (int i = 0; i < samples(); ++i) {
       double x[2] = {draw(rng, row.re), draw(rng, row.im)};
       double y[2] = {draw(rng, row.yre), draw(rng, row.yim)};
@@ -518,7 +499,7 @@ TEST_F(BesselComplexAccuracy, ComplexEntriesStayWithinTheirBounds) {
     }
     EXPECT_LE(worst, row.bound) << row.function << " " << row.range << ": worst at x = (" << wx[0] << ", " << wx[1]
                                 << "), y = (" << wy[0] << ", " << wy[1] << ")";
-    EXPECT_EQ(g_reports, 0) << row.function << " " << row.range << " reported inside its range";
+    EXPECT_EQ(reports.calls(), 0) << row.function << " " << row.range << " reported inside its range";
     std::printf("| %s | %s | %s | %.2f | %g |\n", row.function, th::build_name().c_str(), row.range, worst, row.bound);
   }
   std::printf("(%d samples a row, MPFR %s)\n", samples(), mpfr_get_version());
@@ -569,7 +550,7 @@ void oracle_large(mpfr_t j, mpfr_t y, int n, double x) {
 // form, below and above the order). The error is in units of 2^-53 of max(|Jn|, |Yn|), the size
 // of the oscillation (of |Jn| itself below the order); 40 samples a row, the references cost O(n)
 // steps each.
-TEST_F(BesselComplexAccuracy, LargeOrdersStayWithinTheirBounds) {
+TEST(BesselComplexAccuracy, LargeOrdersStayWithinTheirBounds) {
   struct Row {
     int n;
     const char *range;
@@ -586,7 +567,8 @@ TEST_F(BesselComplexAccuracy, LargeOrdersStayWithinTheirBounds) {
     std::uniform_real_distribution<double> u(row.lo, row.hi);
     double scale = std::cbrt(double(row.n)), worst[2] = {0, 0}, worst_x = 0;
     Mp j, y, d, size;
-    g_reports = 0;
+    th::RecordingHandler reports;
+    reports.keep();
     for (int i = 0; i < 40; ++i) {
       double x = row.n + u(rng) * scale;
       oracle_large(j.v, y.v, row.n, x);
@@ -607,7 +589,7 @@ TEST_F(BesselComplexAccuracy, LargeOrdersStayWithinTheirBounds) {
     }
     EXPECT_LE(worst[0], bound) << "jn(" << row.n << ", x) " << row.range << ": worst at x = " << worst_x;
     EXPECT_LE(worst[1], bound) << "yn(" << row.n << ", x) " << row.range << ": worst at x = " << worst_x;
-    EXPECT_EQ(g_reports, 0) << row.n << " " << row.range;
+    EXPECT_EQ(reports.calls(), 0) << row.n << " " << row.range;
     std::printf("| %d | %s | %.1f, %.1f | %g |\n", row.n, row.range, worst[0], worst[1], bound);
   }
 }

@@ -36,6 +36,7 @@
 
 #include "tests/support/harness.hpp"
 #include "tests/support/oracle.hpp"
+#include "tests/support/reports.hpp"
 
 namespace {
 
@@ -168,13 +169,8 @@ float call(const Bound &b, float x, float y, int n) {
 }
 
 // Reports counted; the library's default result kept (no line, no errno).
-struct Record {
-  int32_t type;
-  const char *name;
-  double arg1, arg2, retval;
-};
 int g_reports = 0, g_report_type = 0;
-int keep_default(Record *e) {
+int keep_default(th::Record *e) {
   ++g_reports;
   g_report_type = e->type;
   return 1;
@@ -319,8 +315,8 @@ bool only(const char *name) {
 
 // Runs body(bound, coprocessor) for every entry the build exports, on each of its paths.
 template <class Body> void for_each_entry(Body body) {
-  using Set = void (*)(int (*)(Record *));
-  Set set = th::fn<void(int (*)(Record *))>("_set_matherr");
+  using Set = void (*)(th::Handler);
+  Set set = th::fn<void(th::Handler)>("_set_matherr");
   ASSERT_NE(set, nullptr);
   set(&keep_default);
   th::X87ControlWord cw(0x037F); // the caller's word: 64-bit precision, to nearest

@@ -33,6 +33,7 @@
 
 #include "tests/support/harness.hpp"
 #include "tests/support/oracle.hpp"
+#include "tests/support/reports.hpp"
 
 namespace {
 
@@ -251,28 +252,6 @@ const char *const kWrongNames[] = {"",
                                    "documented: a domain error (reported) gives the reporter's default",
                                    "documented: a total loss of significance reported"};
 
-// Reports are counted, and the library's own default result kept (no line, no errno).
-struct Reports {
-  static int &count() {
-    static int n = 0;
-    return n;
-  }
-  static int &last_type() {
-    static int t = 0;
-    return t;
-  }
-  struct Record {
-    int32_t type;
-    const char *name;
-    double arg1, arg2, retval;
-  };
-  static int handle(Record *e) {
-    ++count();
-    last_type() = e->type;
-    return 1;
-  }
-};
-
 struct Judged {
   double rel = 0; // the measure above
   double ulps = 0;
@@ -366,7 +345,8 @@ struct Summary {
   int regions_over = 0, wrong_values = 0;
 };
 
-Summary sweep(const Probe &p, void *fn, const char *path, int per_binade, FILE *csv) {
+Summary sweep(const Probe &p, void *fn, const char *path, int per_binade, FILE *csv,
+              const th::RecordingHandler &reports) {
   std::mt19937_64 rng(std::hash<std::string>{}(p.name));
   std::vector<Sample> args = arguments(p, per_binade, rng);
   std::map<std::tuple<int, int, int>, Region> regions;
@@ -377,16 +357,16 @@ Summary sweep(const Probe &p, void *fn, const char *path, int per_binade, FILE *
   ClassTally tally;
   const char *class_name = nullptr;
   for (const Sample &s : args) {
-    Reports::count() = 0;
+    int before = reports.calls();
     double got = p.call(p, fn, s.x);
-    bool reported = Reports::count() > 0;
+    bool reported = reports.calls() > before;
     mpfr_set_d(x, s.x, MPFR_RNDN);
     mpfr_clear_flags();
     int t = p.oracle(p, exact, x);
     mpfr_subnormalize(exact, t, MPFR_RNDN);
     Judged j = judge(p, s.x, got, exact);
-    if (reported && j.wrong != none && Reports::last_type() == 1) j.wrong = domain_default;
-    if (reported && j.wrong != none && Reports::last_type() == 5) j.wrong = total_loss;
+    if (reported && j.wrong != none && reports.last().type == 1) j.wrong = domain_default;
+    if (reported && j.wrong != none && reports.last().type == 5) j.wrong = total_loss;
     if (csv && p.plotted && s.anchor >= 0)
       std::fprintf(csv, "%s,%s,%.17g,%.17g,%.6g,%.6g,%d\n", p.name.c_str(), path, p.anchors[s.anchor], s.x,
                    j.wrong == none ? j.ulps : -1.0, j.wrong == none ? j.rel : -1.0, int(j.wrong));
@@ -407,7 +387,7 @@ Summary sweep(const Probe &p, void *fn, const char *path, int per_binade, FILE *
         r.wrong_x[j.wrong] = s.x;
         r.wrong_got[j.wrong] = got;
         r.wrong_exact[j.wrong] = mpfr_get_d(exact, MPFR_RNDN);
-        r.wrong_reported[j.wrong] = reported ? Reports::last_type() : 0;
+        r.wrong_reported[j.wrong] = reported ? reports.last().type : 0;
       }
     } else if (j.rel > r.max_rel) {
       r.max_rel = j.rel;
@@ -515,10 +495,9 @@ TEST(Sweep, DISABLED_EveryRealFunctionOverItsWholeDomain) {
     ASSERT_NE(csv, nullptr) << path;
     std::fprintf(csv, "probe,path,anchor,x,ulps,relative,wrong\n");
   }
-  using SetHandler = void (*)(int (*)(Reports::Record *));
-  SetHandler set = th::fn<void(int (*)(Reports::Record *))>("_set_matherr");
-  ASSERT_NE(set, nullptr);
-  set(&Reports::handle);
+  // Reports are counted, and the library's own default result kept (no line, no errno).
+  th::RecordingHandler reports;
+  reports.keep();
   Summary total;
   for (const Probe &p : probes()) {
     if (!selected(p)) continue;
@@ -534,12 +513,11 @@ TEST(Sweep, DISABLED_EveryRealFunctionOverItsWholeDomain) {
     for (bool coprocessor : th::calls_build() ? std::vector<bool>{true, false} : std::vector<bool>{true}) {
       th::Paths paths(coprocessor);
       const char *path = coprocessor ? "coprocessor" : "software";
-      Summary one = sweep(p, fn, path, per_binade, csv);
+      Summary one = sweep(p, fn, path, per_binade, csv, reports);
       total.regions_over += one.regions_over;
       total.wrong_values += one.wrong_values;
     }
   }
-  set(nullptr);
   if (csv) std::fclose(csv);
   std::printf("%s: %d regions over 2^-40, %d groups of wrong values\n", th::build_name().c_str(), total.regions_over,
               total.wrong_values);

@@ -18,8 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/harness.hpp"
 #include "tests/accuracy/sampling.hpp"
+#include "tests/support/harness.hpp"
+#include "tests/support/reports.hpp"
 
 namespace {
 
@@ -69,21 +70,9 @@ const Row kRows[] = {
 
 using acc::samples;
 
-int g_reports = 0;
-struct Record {
-  int32_t type;
-  const char *name;
-  double arg1, arg2, retval;
-};
-int keep_computed(Record *) { // the computed value stays the result of a partial-loss report
-  ++g_reports;
-  return 1;
-}
-
 TEST(TrigReduction, ErrorStaysWithinTheReductionBound) {
-  auto set = th::fn<void(int (*)(Record *))>("_set_matherr");
-  ASSERT_NE(set, nullptr);
-  set(keep_computed);
+  th::RecordingHandler reports;
+  reports.keep(); // the computed value stays the result of a partial-loss report
   struct Out {
     const Row *row;
     double max_abs, max_k;
@@ -136,13 +125,12 @@ TEST(TrigReduction, ErrorStaysWithinTheReductionBound) {
     table.push_back(out);
   }
   mpfr_clears(in, a, d, static_cast<mpfr_ptr>(nullptr));
-  set(nullptr);
   std::printf("\n| function | build | path | \\|x\\| from | to | max abs error | K needed | K bound |\n"
               "|---|---|---|---|---|---|---|---|\n");
   for (const Out &o : table)
     std::printf("| %s | %s | %s | %.4g | %.4g | %.3g | %.3g | %.3g |\n", o.row->function, th::build_name().c_str(),
                 o.row->path, o.row->lo, o.row->hi, o.max_abs, o.max_k, o.row->k);
-  std::printf("(%d samples a row; partial-loss reports: %d)\n", samples(), g_reports);
+  std::printf("(%d samples a row; partial-loss reports: %d)\n", samples(), reports.calls());
 }
 
 } // namespace

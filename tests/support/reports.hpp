@@ -17,7 +17,8 @@ struct Record {
 using Handler = int (*)(Record *);
 
 // Installs a handler for a scope that counts the reports and keeps the last record; with
-// replace(v) it answers 1 and sets retval to v (no message, no errno), otherwise it answers 0.
+// replace(v) it answers 1 and sets retval to v (no message, no errno), with keep() it answers 1
+// and leaves the library's own retval, otherwise it answers 0.
 class RecordingHandler {
 public:
   RecordingHandler() {
@@ -29,8 +30,13 @@ public:
   RecordingHandler &operator=(const RecordingHandler &) = delete;
 
   void replace(double retval) {
+    state().answer = true;
     state().replace = true;
     state().retval = retval;
+  }
+  void keep() {
+    state().answer = true;
+    state().replace = false;
   }
   int calls() const { return state().calls; }
   const Record &last() const { return state().last; }
@@ -39,7 +45,7 @@ private:
   struct State {
     int calls = 0;
     Record last{};
-    bool replace = false;
+    bool answer = false, replace = false;
     double retval = 0.0;
   };
   static State &state() {
@@ -50,8 +56,8 @@ private:
   static int handle(Record *e) {
     ++state().calls;
     state().last = *e;
-    if (!state().replace) return 0;
-    e->retval = state().retval;
+    if (!state().answer) return 0;
+    if (state().replace) e->retval = state().retval;
     return 1;
   }
 };

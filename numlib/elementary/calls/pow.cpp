@@ -47,6 +47,14 @@ bool negative(double x) {
   return CallDouble(x) < 0.0;
 }
 
+// The powers whose infinity is exact (C99 Annex F), for a base magnitude m other than 0 and 1:
+// an infinite base to a positive power, m > 1 to +inf, m < 1 to -inf. No overflow happens
+// there, so none is reported, although t = y ln m is infinite.
+bool infinite_power(double m, double y) {
+  if (bits::is_inf(m)) return !bits::is_zero(y) && !bits::sign(y);
+  return bits::is_inf(y) && bits::sign(y) == (bits::of(m) < kOneBits);
+}
+
 CallDouble times(CallDouble r, CallDouble b) { return r * b; }
 CallDouble square(CallDouble b) { return b * b; }
 
@@ -102,6 +110,7 @@ double IF_DPOW(double x, double y) {
   }
   // |x| = 1 with an infinite y: 1 (C99), where t = 0 * inf would be a NaN.
   if (bits::of(x) == kOneBits && bits::is_inf(y)) return 1.0;
+  if (infinite_power(x, y)) return bits::make(s < 0, 0x7FF, uint64_t(0));
   // x is positive here: the logarithm's own tests are left for an infinite x.
   CallDouble t = CallDouble(bits::is_finite(x) ? numlib::exp_log::log_positive(x) : IF_DLOG(x)) * y;
   const bool integral = bits::is_zero(fr) && n != kNoInt;

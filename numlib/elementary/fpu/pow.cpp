@@ -58,6 +58,12 @@ long double IF_DPOW(long double x, long double y) {
     ld rem = x87::prem(y, 2.0L, sw);
     odd = !(sw & x87::C2) && x87::fabs(rem) == 1.0L;
   }
+  // The exact infinities (C99 Annex F): an infinite base to a positive power, |x| > 1 to +inf
+  // and |x| < 1 to -inf. No overflow happens there, so none is reported. (Compared, not
+  // subtracted: inf - inf would raise the invalid flag.)
+  const ld inf = __builtin_infl();
+  if ((x87::fabs(x) == inf && y > 0.0L) || (x87::fabs(y) == inf && (y > 0.0L) == (x87::fabs(x) > 1.0L)))
+    return odd ? -inf : inf;
   ld ay = x87::fabs(y);
   if (integral && ay >= 1.0L && ay < 65536.0L) {
     ld r = repeated_squaring<Squaring::from_low_bit>(
@@ -96,9 +102,23 @@ long double IF_DPOWI(long double x, int n) {
   return numlib::pow_int_multiply(x, n);
 }
 
-long double IF_POWI(long double x, int n) { return IF_DPOWI(x87::store_float(x), n); }
+namespace {
+// IF@DPOWI of the base b that x rounds to. A finite x that rounds to an infinity overflows in its
+// power: pow's report for it (by the steps, pow's of the infinite b), not the silence of an exact
+// infinity.
+long double rounded_base_power(long double x, long double b, int n) {
+  const ld inf = __builtin_infl();
+  if (__real87 && n > 0 && x87::fabs(b) == inf && x87::fabs(x) != inf) {
+    bool odd = (n & 1) && b < 0.0L;
+    return report2(pow_overflow(odd), x87::store_double(b), n < 65536 ? double(n) : x87::store_double(inf));
+  }
+  return IF_DPOWI(b, n);
+}
+} // namespace
 
-long double IF_PowRI(long double x, int n) { return IF_DPOWI(to_double(x), n); }
+long double IF_POWI(long double x, int n) { return rounded_base_power(x, x87::store_float(x), n); }
+
+long double IF_PowRI(long double x, int n) { return rounded_base_power(x, to_double(x), n); }
 
 long double IF_PowRR(long double x, long double y) {
   if (x < 0.0L || (x == 0.0L && y <= 0.0L))
