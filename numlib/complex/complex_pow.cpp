@@ -64,7 +64,8 @@ template <class C> C *special_power(C *result, C x, C y) {
   IF_CDLOG(&l, Complex16{wide(x.re), wide(x.im)});
   // A part of log x below the double range still makes an infinite exponent part's product an
   // infinity of its sign: it takes the smallest subnormal's place.
-  if (finite(x.re) && finite(x.im)) {
+  auto infinite = [](P p) { return !finite(p) && !numlib::bits::is_nan(p); };
+  if (finite(x.re) && finite(x.im) && (infinite(y.re) || infinite(y.im))) {
     cx::LostLog lost = cx::lost_log(wide(x.re), wide(x.im), Real(l.re), Real(l.im));
     if (lost.modulus && numlib::bits::is_zero(l.re)) l.re = numlib::bits::make(false, 0, uint64_t(1));
     if (lost.angle && numlib::bits::is_zero(l.im)) l.im = numlib::bits::make(numlib::bits::sign(wide(x.im)), 0, uint64_t(1));
