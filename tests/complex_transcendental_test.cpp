@@ -173,6 +173,7 @@ const Edge kEdges[] = {
     {"IF@C16Pow", {0x1.63p+9, -0x0.0000000000001p-1022}, {0x1.63p+9, 0}, {kInf, -kInf}, 0, false},
     {"IF@C16Pow", {kMax, -0x1p-1022}, {0x1.7e43c8800759cp+996, 0}, {kInf, -kInf}, 0, false},
     {"IF@C16Pow", {-1, -0x1p-540}, {0, 0x1.3e4cccccccccdp+8}, {kInf, 0x1.f38c057732cfdp+369}, 3000, false},
+    {"IF@C16Pow", {0x1.2532edd65355dp+434, 0x1.fa7a875dbddc8p-885}, {4, 0}, {kInf, 0x1.7c73635b19a5ep+420}, 3000, false},
     {"IF@C16Pow", {-1, -0x0.0000000000001p-1022}, {kInf, 0}, {kInf, kNaN}, 0, true},
 };
 

@@ -13,7 +13,8 @@
 // counted apart. The limit is 2^-40 (2^-11 for the single kind: the same 2^13 units of the last
 // place). Wrong values are counted whatever the measure: a NaN for a number, a number for a NaN,
 // an infinity for a finite value or a finite value for an overflow, a zero or a wrong sign where
-// the error is over the limit; zeros whose sign differs from MPC's are counted apart. Reported
+// the error is over the limit; zeros whose sign differs from MPC's are counted apart. An infinity
+// is Annex G's (a value with an infinite part), not MPC's pair of parts. Reported
 // domain errors and total losses, the powers' zero base and a zero divisor are the specified
 // defaults.
 //
