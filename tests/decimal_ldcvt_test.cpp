@@ -111,6 +111,53 @@ TEST(LDcvt, ExponentFormScalesLettersAndWidths) {
   EXPECT_EQ(e.rq.tailLen, 5);
 }
 
+// Seventeen digits in the exponent layout, one before the point: the text and its exponent end
+// exactly at the terminator and nothing past it is written, for every precision, flag, letter
+// and exponent width.
+TEST(LDcvt, SeventeenDigitsInTheExponentLayoutEndAtTheTerminator) {
+  const long double tiny = 0x1p-40L; // 9.0949470177292823791...e-13
+  const struct {
+    long double v;
+    int precision, flags;
+    char letter;
+    int width;
+    const char *out;
+    int headLen, headZeros, tailLen, expWidth;
+  } rows[] = {
+      {0.1, 16, FORM_EXP, 'e', 0, "1.0000000000000001e-001", 18, 0, 5, 3},
+      {0.1, 20, FORM_EXP, 'e', 0, "1.0000000000000001e-001", 18, 4, 5, 3},
+      {0x1.fffffffffffffp1023L, 16, FORM_EXP, 'E', 0, "1.7976931348623157E+308", 18, 0, 5, 3},
+      {tiny, 17, FORM_GENERAL, 'e', 0, "9.0949470177292824e-013", 18, 0, 5, 3},
+      {-tiny, 25, FORM_GENERAL, 'e', 0, "9.0949470177292824e-013", 18, 0, 5, 3},
+      {tiny, 25, FORM_GENERAL | KEEP_POINT, 'e', 0, "9.0949470177292824e-013", 18, 8, 5, 3},
+      {tiny, 17, FORM_GENERAL, 'e', 1, "9.0949470177292824e-13", 18, 0, 4, 2},
+      {tiny, 17, FORM_GENERAL, 'e', 4, "9.0949470177292824e-0013", 18, 0, 6, 4},
+      {tiny, 17, FORM_GENERAL, 0, 0, "9.0949470177292824-013", 18, 0, 4, 3},
+      {tiny, 17, FORM_GENERAL | MORE_DIGITS, 'e', 0, "9.0949470177292824e-013", 18, 0, 5, 3},
+      {1.2345678901234567e-1000L, 16, FORM_EXP, 'e', 0, "1.2345678901234567e-1000", 18, 0, 6, 4},
+      {1.5, 16, FORM_EXP, 'e', 0, "1.5e+000", 3, 15, 5, 3}, // trailing zeros: counted, not written
+  };
+  static auto fn = th::fn<LDcvtFn>("__LDcvt");
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.out);
+    const LongDouble v = ext_of(r.v);
+    CvtRequest rq{r.precision, 1, r.flags, r.letter, r.width, 99, 99, 99, 99, 99, 99};
+    char buf[64];
+    std::memset(buf, 'Z', sizeof buf);
+    fn(&v, &rq, buf);
+    EXPECT_EQ(std::string(buf), r.out);
+    EXPECT_EQ(std::string(buf + std::strlen(buf) + 1, sizeof buf - std::strlen(buf) - 1),
+              std::string(sizeof buf - std::strlen(buf) - 1, 'Z'));
+    EXPECT_EQ(rq.sign, r.v < 0 ? -1 : 0);
+    EXPECT_EQ(rq.point, 1);
+    EXPECT_EQ(rq.headLen, r.headLen);
+    EXPECT_EQ(rq.headZeros, r.headZeros);
+    EXPECT_EQ(rq.tailLen, r.tailLen);
+    EXPECT_EQ(rq.tailZeros, 0);
+    EXPECT_EQ(rq.expWidth, r.expWidth);
+  }
+}
+
 TEST(LDcvt, GeneralFormAndDigitsOnly) {
   Cvt a = ldcvt(123.456, 5, 1, FORM_GENERAL | DIGITS_ONLY);
   EXPECT_EQ(a.out, "12346");

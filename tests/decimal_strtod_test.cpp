@@ -120,6 +120,42 @@ TEST(Strtod, DigitsBeyondNineteenAreDroppedNotRounded) {
   EXPECT_EQ(errno, ERANGE);
 }
 
+// Each text with its terminator as the last character before an inaccessible page: a read past
+// the terminator faults. The digit runs take every length the readers step through (the points,
+// signs and exponents around them included); results and ends equal those in ample room.
+TEST(Strtod, ReadersStopAtTheTerminator) {
+  auto strtod_ = th::fn<StrtodFn>("strtod");
+  auto wcstod_ = th::fn<WcstodFn>("wcstod");
+  ASSERT_TRUE(strtod_ && wcstod_);
+  std::vector<std::string> texts = {"", " ", "-", "+.", ".", "0", "00", "0.", ".0", "0.000", "1e", "1e-", "5E+"};
+  const std::string digits = "9876543210123456789012345";
+  for (size_t k = 1; k <= digits.size(); ++k) {
+    const std::string d = digits.substr(0, k);
+    for (const std::string &t : {d, d + ".", "." + d, "-0.000" + d, "+" + d + "." + d, "1." + d + "e-" + d.substr(0, k % 6),
+                                 d + "E+" + d.substr(0, k % 6), "  " + d + "e" + d.substr(0, k % 4)})
+      texts.push_back(t);
+  }
+  for (const std::string &t : texts) {
+    SCOPED_TRACE(t);
+    char *want_end;
+    const double want = strtod_(t.c_str(), &want_end);
+    const size_t want_offset = size_t(want_end - t.c_str());
+
+    th::GuardedBuffer narrow(t.size() + 1);
+    std::memcpy(narrow.data(), t.c_str(), t.size() + 1);
+    char *end;
+    EXPECT_EQ(bits_of(strtod_(narrow.data(), &end)), bits_of(want));
+    EXPECT_EQ(size_t(end - narrow.data()), want_offset);
+
+    th::GuardedBuffer wide((t.size() + 1) * sizeof(wchar_t));
+    wchar_t *w = reinterpret_cast<wchar_t *>(wide.data());
+    for (size_t i = 0; i <= t.size(); ++i) w[i] = wchar_t(t[i]);
+    wchar_t *wend;
+    EXPECT_EQ(bits_of(wcstod_(w, &wend)), bits_of(want));
+    EXPECT_EQ(size_t(wend - w), want_offset);
+  }
+}
+
 TEST(Strtod, ScannerStatuses) {
   auto strtold = th::fn<StrtoldFn>("__Strtold");
   ASSERT_TRUE(strtold);

@@ -14,6 +14,7 @@ using namespace numlib::abi; // the code words, kinds and flags of the ABI
 namespace numlib::decimal {
 namespace {
 
+using layout::four_digits;
 using layout::lay_out;
 using layout::smaller;
 
@@ -27,28 +28,11 @@ constexpr LongDouble kTen8 = LongDouble::make(false, kExponentField1e8, uint64_t
 
 constexpr int kMaxDigits = 40; // five chunks of eight, all the digit buffer holds
 
-// The digit pairs 00 to 99, each as a 16-bit word in memory order on this little-endian processor.
-struct DigitPairs {
-  uint16_t p[100];
-};
-constexpr DigitPairs make_pairs() {
-  DigitPairs t{};
-  for (int i = 0; i < 100; ++i) t.p[i] = uint16_t(('0' + i / 10) | (('0' + i % 10) << 8));
-  return t;
-}
-[[maybe_unused]] constexpr DigitPairs kPairs = make_pairs();
-
-// Four digits of n (below 10^4) as one 32-bit word in memory order: the two pairs from the table
-// (n / 100 is (n * 5243) >> 19 below 43699), so that the chunk's digits are two 4-byte stores.
-[[maybe_unused]] uint32_t four_digits(uint32_t n) {
-  const uint32_t h = (n * 5243u) >> 19;
-  return kPairs.p[h] | (uint32_t(kPairs.p[n - h * 100u]) << 16);
-}
-
-// The chunk as exactly eight digits, leading zeros included: two groups of four, in one 64-bit
-// word's lanes where words are 64 bits wide (each split a multiplication and a shift, no lane
-// carrying into the next), else from the pair table in two 32-bit words.
-[[gnu::always_inline]] inline void emit8(char *out, uint32_t k) {
+// The chunk as exactly eight digits, leading zeros included, as the bytes of one 64-bit word in
+// memory order: two groups of four, in the word's lanes where words are 64 bits wide (each split
+// a multiplication and a shift, no lane carrying into the next), else from the pair table in two
+// 32-bit words.
+[[gnu::always_inline]] inline uint64_t eight_digits(uint32_t k) {
   // A chunk is below 10^8; this only keeps a stray value inside its eight places.
   if (__builtin_expect(k >= 100000000u, 0)) k %= 100000000u;
   const uint32_t high = k / 10000u, low = k - high * 10000u;
@@ -57,12 +41,14 @@ constexpr DigitPairs make_pairs() {
   const uint64_t hundreds = ((v * 5243u) >> 19) & 0x0000007F0000007Full;
   v = hundreds | ((v - hundreds * 100u) << 16);
   const uint64_t tens = ((v * 103u) >> 10) & 0x000F000F000F000Full;
-  v = (tens | ((v - tens * 10u) << 8)) + 0x3030303030303030ull;
-  __builtin_memcpy(out, &v, 8);
+  return (tens | ((v - tens * 10u) << 8)) + 0x3030303030303030ull;
 #else
-  const uint32_t words[2] = {four_digits(high), four_digits(low)};
-  __builtin_memcpy(out, words, 8);
+  return four_digits(high) | (uint64_t(four_digits(low)) << 32);
 #endif
+}
+[[gnu::always_inline]] inline void emit8(char *out, uint32_t k) {
+  const uint64_t v = eight_digits(k);
+  __builtin_memcpy(out, &v, 8);
 }
 
 // ---- The chunks in integer arithmetic ----
@@ -196,19 +182,23 @@ template <class Int> Int writers_shift(const int flags, const CvtRequest &rq) {
 // 17 under the wider ones. These are decided exactly; fewer keep the truncating generation's digits.
 template <class Int> bool keeps_seventeen(Int p, Int B) { return p == 17 || (p > 17 && B == 16); }
 
-// The value's 17 correctly rounded digits at buf + 1, trailing zeros dropped, laid out.
+// The value's 17 correctly rounded digits laid out: at once where all are kept after one before
+// the point, else at buf + 1, trailing zeros dropped. The digits are 1 + 8 + 8.
 template <class Int>
 void finish_seventeen(const Digits17 &r, char *buf, const int flags, CvtRequest &rq, char *output) {
   if (numlib::build::coprocessor && r.inexact) numlib::x87::raise_inexact();
   uint32_t low;
   const uint32_t high = wide::div_64by32(r.digits, 100000000u, low); // digits >> 32 is below 10^8
   const uint32_t first = high / 100000000u;
+  const uint64_t middle_digits = eight_digits(high - first * 100000000u), low_digits = eight_digits(low);
+  const Int D = Int(r.exponent) + writers_shift<Int>(flags, rq);
+  if (layout::all_seventeen<Int>(char('0' + first), middle_digits, low_digits, D, flags, rq, output)) return;
   buf[1] = char('0' + first);
-  emit8(buf + 2, high - first * 100000000u);
-  emit8(buf + 10, low);
+  __builtin_memcpy(buf + 2, &middle_digits, 8);
+  __builtin_memcpy(buf + 10, &low_digits, 8);
   Int count = 17;
   while (count > 1 && buf[count] == '0') --count;
-  lay_out<Int>(buf + 1, count, Int(r.exponent) + writers_shift<Int>(flags, rq), flags, rq, output);
+  lay_out<Int>(buf + 1, count, D, flags, rq, output);
 }
 
 // Rounding and layout of the n generated digits at buf + 1 (buf[0] the guard), the first of
@@ -369,7 +359,6 @@ bool narrow_counts(const CvtRequest &rq) {
 // The value arrives by value, so that its fields travel in registers: a copy read whole from
 // a record its writer stored in parts waits for those stores to reach the cache.
 [[gnu::always_inline]] inline void convert(LongDouble x, CvtRequest &rq, char *output) {
-  numlib::ExtendedPrecision pc;
   const int flags = rq.flags & 0xFF;
   rq.sign = x.negative() ? -1 : 0;
   rq.point = rq.headLen = rq.headZeros = rq.tailLen = rq.tailZeros = 0;
@@ -396,6 +385,8 @@ bool narrow_counts(const CvtRequest &rq) {
     else finish_seventeen<int64_t>(r, buf, flags, rq, output);
     return;
   }
+  // The scaling and the chunks run at 64-bit precision; the 17 digits above are integers only.
+  numlib::ExtendedPrecision pc;
   if (x.exponent() != 0) {
     bool pending = false;
     const int E = scaled_below_1e8(x, pending);

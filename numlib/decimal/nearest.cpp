@@ -11,6 +11,7 @@
 #include "numlib/decimal/pow10.hpp"
 #include "numlib/decimal/wide_powers.hpp"
 #include "numlib/extended/long_double.hpp"
+#include "numlib/frame/real.hpp"
 #include "numlib/frame/wide_int.hpp"
 
 namespace numlib::decimal {
@@ -24,6 +25,13 @@ struct Product {
 
 [[gnu::always_inline]] inline Product times(uint64_t W, const Entry &t) {
   uint64_t a0, b0;
+#if !defined(__SIZEOF_INT128__)
+  // Four 32-bit products a 64-bit one here: 5^0 to 5^27 have no low word.
+  if (t.lo == 0) {
+    const uint64_t b1 = wide::mul_64x64(W, t.hi, b0);
+    return {b1, b0, 0};
+  }
+#endif
   const uint64_t a1 = wide::mul_64x64(W, t.lo, a0);
   const uint64_t b1 = wide::mul_64x64(W, t.hi, b0);
   const uint64_t p1 = a1 + b0;
@@ -160,7 +168,10 @@ Digits17 seventeen_digits(int field, uint64_t S) {
   while (compare_exact(S, e, 1, D + 1) >= 0) ++D;
   while (compare_exact(S, e, 1, D) < 0) --D;
   LongDouble y = LongDouble::make(false, field, S);
-  scale_by_any_held(&y, 16 - D);
+  {
+    numlib::ExtendedPrecision pc;
+    scale_by_any_held(&y, 16 - D);
+  }
   const int sh = LongDouble::bias + 63 - y.exponent();
   uint64_t N = sh <= 0 ? kTen17 - 1 : sh >= 64 ? kTen16 : y.significand() >> sh;
   if (N < kTen16) N = kTen16;
