@@ -310,6 +310,15 @@ template <class C> C *integer_power(C *result, C x, int n) {
   return result;
 }
 
+// The extended kind has the double kind's layout: the double entry computes and reports into a
+// local record, whose 16 bytes are copied to the caller's.
+template <class Entry, class E> Complex32 *through_double_entry(Complex32 *result, Entry entry, Complex32 x, E e) {
+  Complex16 r;
+  entry(&r, x, e);
+  *result = r;
+  return result;
+}
+
 } // namespace
 
 extern "C" {
@@ -318,23 +327,12 @@ Complex8 *IF_C8Pow(Complex8 *result, Complex8 x, Complex8 y) { return complex_po
 
 Complex16 *IF_C16Pow(Complex16 *result, Complex16 x, Complex16 y) { return complex_power(result, x, y); }
 
-// The extended kind has the double kind's layout: the double entry computes and reports.
-Complex32 *IF_C32Pow(Complex32 *result, Complex32 x, Complex32 y) {
-  Complex16 r;
-  IF_C16Pow(&r, x, y);
-  *result = r;
-  return result;
-}
+Complex32 *IF_C32Pow(Complex32 *result, Complex32 x, Complex32 y) { return through_double_entry(result, IF_C16Pow, x, y); }
 
 Complex8 *IF_C8PowI(Complex8 *result, Complex8 x, int n) { return integer_power(result, x, n); }
 Complex16 *IF_C16PowI(Complex16 *result, Complex16 x, int n) { return integer_power(result, x, n); }
 
-Complex32 *IF_C32PowI(Complex32 *result, Complex32 x, int n) {
-  Complex16 r;
-  IF_C16PowI(&r, x, n);
-  *result = r;
-  return result;
-}
+Complex32 *IF_C32PowI(Complex32 *result, Complex32 x, int n) { return through_double_entry(result, IF_C16PowI, x, n); }
 
 // IF@DPOWI's multiplying steps in every build, for any base (the coprocessor caller widened
 // the double exactly).
