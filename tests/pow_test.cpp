@@ -163,6 +163,42 @@ TEST(Pow, JustBelowTheLargestDouble) {
   });
 }
 
+// The overflow edge in the calls builds, whose steps decided by t = y ln x after its rounding
+// (some 1e-13) and squared small integral powers with about |y| ulps of error: just below the
+// largest double they reported an overflow, just above it they gave a finite value (the bound's
+// e^t, 0x1.fffffffffff2ap+1023) or a silent infinity. Exponents from 2^31 on go through the
+// exponential, the others square.
+TEST(Pow, OverflowEdge) {
+  Entries e;
+  struct Row {
+    double x, y, want; // +-kHuge: an overflow report
+  } rows[] = {
+      {0x1.0000000000006p+0, 0x1.d9303fea2f7efp+58, 0x1.fffffffffff87p+1023},
+      {-0x1.0000000000006p+0, 0x1.d9303fea2f7efp+58, 0x1.fffffffffff87p+1023},
+      {0x1.fffffa8507e7ep-1, -0x1.03073f4f1ba43p+32, 0x1.fffffffffffbep+1023}, // y not integral
+      {-0x1.0000000000c42p+0, 0x1.cf3c736f4c118p+49, -kHuge},                 // y odd
+      {0x1.fffffffff368bp-1, -0x1.c2f9baf8934bdp+46, kHuge},
+      {-0x1.fffffffffffffp-1, -0x1.62e42fefa39efp+62, kHuge},
+      {0x1p512, 2.0, kHuge}, // exact squares
+      {0x1p-512, -2.0, kHuge},
+      {-0x1.0000000000002p+512, 2.0, kHuge},
+      {-0x1.381147622f87ap+146, 7.0, -0x1.fffffffffff73p+1023},
+  };
+  th::each_path([&](const th::Path &) {
+    for (const Row &r : rows) {
+      th::ReportWatch w;
+      double got = e.pow(r.x, r.y);
+      if (std::isinf(r.want)) {
+        EXPECT_EQ(w.line(), "Overflow range error in pow\n") << r.x << "^" << r.y;
+        EXPECT_TRUE(Same(got, r.want)) << r.x << "^" << r.y << " = " << got;
+      } else {
+        EXPECT_TRUE(w.Silent()) << r.x << "^" << r.y;
+        EXPECT_TRUE(Near(got, r.want, 1)) << r.x << "^" << r.y << " = " << got;
+      }
+    }
+  });
+}
+
 // NaNs as C99 Annex F has them, in every build and without a report: pow(1, y) and pow(x, +-0)
 // are 1 whatever the other argument is, every other NaN argument gives a NaN.
 TEST(Pow, NaNArguments) {

@@ -8,6 +8,7 @@
 #include "numlib/decimal/wide_powers.hpp"
 #include "numlib/decimal/wide_product.hpp"
 #include "numlib/extended/long_double.hpp"
+#include "numlib/frame/real.hpp"
 #include "numlib/frame/wide_int.hpp"
 
 namespace numlib::decimal {
@@ -63,7 +64,10 @@ Digits17 seventeen_digits(int field, uint64_t S) {
   while (compare_exact(S, e, 1, D + 1) >= 0) ++D;
   while (compare_exact(S, e, 1, D) < 0) --D;
   LongDouble y = LongDouble::make(false, field, S);
-  scale_by_any_held(&y, 16 - D);
+  {
+    numlib::ExtendedPrecision pc;
+    scale_by_any_held(&y, 16 - D);
+  }
   const int sh = LongDouble::bias + 63 - y.exponent();
   uint64_t N = sh <= 0 ? kTen17 - 1 : sh >= 64 ? kTen16 : y.significand() >> sh;
   if (N < kTen16) N = kTen16;

@@ -67,7 +67,7 @@ struct NearestDouble {
 // A normal extended value S 2^(field - 16446) (S with its integer bit) rounded to 17 significant
 // digits, nearest with ties to even: the digits as an integer from 10^16 to 10^17 - 1 and the
 // decimal exponent of the first. Outside the doubles' range (extended values only) the flavour's
-// scaling gives a first estimate for an exact search, under the caller's 64-bit precision.
+// scaling gives a first estimate for an exact search (at 64-bit precision, held there).
 struct Digits17 {
   uint64_t digits;
   int exponent;

@@ -24,6 +24,13 @@ struct Product {
 
 [[gnu::always_inline]] inline Product times(uint64_t W, const Entry &t) {
   uint64_t a0, b0;
+#if !defined(__SIZEOF_INT128__)
+  // Four 32-bit products a 64-bit one here: 5^0 to 5^27 have no low word.
+  if (t.lo == 0) {
+    const uint64_t b1 = wide::mul_64x64(W, t.hi, b0);
+    return {b1, b0, 0};
+  }
+#endif
   const uint64_t a1 = wide::mul_64x64(W, t.lo, a0);
   const uint64_t b1 = wide::mul_64x64(W, t.hi, b0);
   const uint64_t p1 = a1 + b0;

@@ -55,6 +55,49 @@ bool infinite_power(double m, double y) {
   return bits::is_inf(y) && bits::sign(y) == (bits::of(m) < kOneBits);
 }
 
+// pow's overflow edge. The steps decide by t = y ln x rounded to double (some 1e-13 off), which
+// can put a result just below the largest double past the bound, or one just above it inside;
+// the repeated squares of a small integral y err by about |y| ulps there too. Within 2^-20 of
+// the bound an integral y that fits 32 bits takes the wide power (which tells the edge by its
+// exponent), and one of 2^31 or more, for which x is within 2^-21 of 1 (|ln x| <= 710 / 2^31),
+// T = y ln(1 + f), f = x - 1 exact, in two words (the series to f^5: about 2^-100 relative),
+// held against ln(2^1024 - 2^970), from which on the result rounds to an infinity.
+inline constexpr double kEdgeLo = 0x1.aac9e3b39803fp-46; // ln(2^1024 - 2^970) - kPowLimit
+inline constexpr uint64_t kEdgeWindow = uint64_t(1) << 23; // t within 2^-20 of the bound, in ulps
+
+bool near_the_edge(CallDouble t) {
+  if (bits::sign(t.v)) return false;
+  uint64_t a = bits::of(t.v), b = bits::of(kPowLimit);
+  return (a > b ? a - b : b - a) <= kEdgeWindow;
+}
+bool huge_exponent(double y) { return bits::is_finite(y) && bits::exponent_field(y) >= 1023 + 31; }
+
+struct Edge {
+  bool overflows;
+  numlib::wide::Word t; // y ln x in two words
+};
+Edge overflow_edge(double x, double y) {
+  namespace wide = numlib::wide;
+  CallDouble f = CallDouble(x) - 1.0;
+  wide::Word f2 = wide::two_product(f, f);
+  CallDouble tail = f * f2.hi * (CallDouble(0x1.5555555555555p-2) - f * (CallDouble(0.25) - f * 0.2));
+  wide::Word s = wide::two_sum(f, -(f2.hi * 0.5));
+  wide::Word l = wide::fast_two_sum(s.hi, s.lo + (tail - f2.lo * 0.5));
+  wide::Word p = wide::two_product(l.hi, y);
+  wide::Word t = wide::fast_two_sum(p.hi, p.lo + l.lo * y);
+  CallDouble d = (t.hi - kPowLimit) + (t.lo - kEdgeLo); // the first difference exact
+  return {!bits::sign(d.v), t};
+}
+
+// e^T for T at most a few 1e-13 below the edge: 2^1024 e^u with u = T - 1024 ln2 (kPowLimit is
+// its high part), where e^u = 1 + u + u^2/2 well within the rounding.
+inline constexpr double kLn2Lo1024 = 0x1.abc9e3b39803fp-46; // 1024 ln2 - kPowLimit
+CallDouble exp_at_edge(numlib::wide::Word t) {
+  CallDouble u = (t.hi - kPowLimit) + (t.lo - kLn2Lo1024);
+  CallDouble r = (CallDouble(1.0) + (u + u * u * 0.5)) * 2.0 * 0x1p1023;
+  return bits::is_inf(r.v) ? CallDouble(0x1.fffffffffffffp1023) : r;
+}
+
 CallDouble times(CallDouble r, CallDouble b) { return r * b; }
 CallDouble square(CallDouble b) { return b * b; }
 
@@ -115,13 +158,24 @@ double IF_DPOW(double x, double y) {
   CallDouble t = CallDouble(bits::is_finite(x) ? numlib::exp_log::log_positive(x) : IF_DLOG(x)) * y;
   const bool integral = bits::is_zero(fr) && n != kNoInt;
   // Above kSquaringLimit the repeated squares' error would grow with n: the wide power, rounded
-  // once, which also tells an overflow from a result just below it better than t can.
-  if (integral && magnitude(n) > numlib::kSquaringLimit && numlib::powers::wide_base(x)) {
+  // once, which also tells an overflow from a result just below it better than t can (and so
+  // at the overflow edge, where x^1 = x needs neither).
+  const unsigned power = integral ? magnitude(n) : 0;
+  if ((power > numlib::kSquaringLimit || (power > 1 && near_the_edge(t))) && numlib::powers::wide_base(x)) {
     CallDouble r = numlib::wide::power(x, 0.0, n, false).re;
     if (bits::is_inf(r.v)) return report2(pow_overflow(s < 0), x, y);
     if (CallDouble(numlib::unsplit_abs(t.v)) > numlib::unsplit(kPowLimit) && bits::sign(t.v))
       __set_ERANGE();
     return (s < 0 ? -r : r).v;
+  }
+  if (huge_exponent(y) && near_the_edge(t)) {
+    Edge e = overflow_edge(x, y);
+    bool past = bits::of(t.v) > bits::of(kPowLimit); // the steps' judgement
+    if (e.overflows && !past) return report2(pow_overflow(s < 0), x, y);
+    if (!e.overflows && past) {
+      CallDouble r = exp_at_edge(e.t);
+      return (s < 0 ? -r : r).v;
+    }
   }
   // An ordinary t (|t| from kExpTiny to the limit, normal) is in range without the companion's
   // comparison, which raises no flag on it, and is what the exponential only tests again.
@@ -150,6 +204,8 @@ double IF_DPOW(double x, double y) {
     if (n < 0) b = CallDouble(1.0) / b;
     // The square after the last bit is not used; the loop is as short as the exponent.
     r = m == 1 ? b : repeated_squaring<Squaring::past_last_bit>(CallDouble(1.0), b, m, times, square);
+    // At the edge a power of two squares exactly to 2^1024 where t stayed at the bound.
+    if (bits::is_inf(r.v) && near_the_edge(t)) return report2(pow_overflow(s < 0), x, y);
   }
   if (s < 0) r = -r;
   return r.v;
