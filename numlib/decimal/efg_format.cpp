@@ -120,28 +120,15 @@ extern "C" {
 // returns the counted zero runs for the caller to expand; the compact one expands them here
 // within the field width and reports the width left.
 char *_EFG_Format(char *buffer, char **args, FormatSpec *spec) {
+  // The compact protocol's caller has 26 bytes: only the fields within them are read there.
   const bool compact = spec->protocol == 0;
-  FormatSpec work;
-  FormatSpec &s = compact ? work : *spec;
-  if (compact) {
-    // The working copy of the caller's 26 bytes: only these fields of them are read or changed
-    // (the rest would be copied back as they were), each taken and given back in its own width;
-    // of the rest only what the expansion reads is set (clearing the record is a string store).
-    work.prefixLen = 0;
-    work.leadZeros = 0;
-    work.width = spec->width;
-    work.precision = spec->precision;
-    work.flagsByte = spec->flagsByte;
-    work.conversion = spec->conversion;
-    work.fill = spec->fill;
-    work.flagsWord = work.flagsByte;
-  }
+  const unsigned flags = compact ? spec->flagsByte : spec->flagsWord;
 
   CvtRequest rq; // every input set below; the outputs are all written
   rq.expLetter = 0;
-  char conv = s.conversion;
+  char conv = spec->conversion;
   char lower = (conv >= 'A' && conv <= 'Z') ? char(conv + ('a' - 'A')) : conv;
-  int32_t precision = s.precision;
+  int32_t precision = spec->precision;
   if (lower == 'g') {
     rq.flags = FORM_GENERAL;
     rq.scale = 1;
@@ -155,7 +142,7 @@ char *_EFG_Format(char *buffer, char **args, FormatSpec *spec) {
     rq.flags = FORM_FIXED;
     rq.scale = 0;
   }
-  if (s.flagsWord & SPEC_ALT) rq.flags |= KEEP_POINT;
+  if (flags & SPEC_ALT) rq.flags |= KEEP_POINT;
 
   uint64_t value;
   __builtin_memcpy(&value, *args, sizeof value);
@@ -165,22 +152,50 @@ char *_EFG_Format(char *buffer, char **args, FormatSpec *spec) {
   rq.expWidth = 0;
   // The digits go after a byte kept for the sign; in the compact protocol, where no sign can
   // come (a value without its sign bit, no plus or blank), where they end up: at the start.
-  const int at = (compact && !(s.flagsWord & (SPEC_PLUS | SPEC_BLANK)) && (value >> 63) == 0) ? 0 : 1;
+  const int at = (compact && !(flags & (SPEC_PLUS | SPEC_BLANK)) && (value >> 63) == 0) ? 0 : 1;
   convert_bits(value, rq, buffer + at);
-  s.headLen = rq.headLen;
-  s.headZeros = rq.headZeros;
-  s.tailLen = rq.tailLen;
-  s.tailZeros = rq.tailZeros;
-
-  // A caller's negative prefix length would put the sign before its buffer.
-  if (s.prefixLen < 0) s.prefixLen = 0;
-  char sign = rq.sign < 0 ? '-' : (s.flagsWord & SPEC_PLUS) ? '+' : (s.flagsWord & SPEC_BLANK) ? ' ' : 0;
-  if (sign) buffer[s.prefixLen++] = sign;
+  const char sign = rq.sign < 0 ? '-' : (flags & SPEC_PLUS) ? '+' : (flags & SPEC_BLANK) ? ' ' : 0;
 
   if (!compact) {
-    s.protocol = 0;
+    spec->headLen = rq.headLen;
+    spec->headZeros = rq.headZeros;
+    spec->tailLen = rq.tailLen;
+    spec->tailZeros = rq.tailZeros;
+    // A caller's negative prefix length would put the sign before its buffer.
+    if (spec->prefixLen < 0) spec->prefixLen = 0;
+    if (sign) buffer[spec->prefixLen++] = sign;
+    spec->protocol = 0;
     return buffer;
   }
+
+  if (sign) buffer[0] = sign;
+  const int32_t signs = sign ? 1 : 0, width = spec->width;
+  // The usual result: the text where it belongs and within the field, without zero runs (as
+  // expand_compact finds it, which only terminates it).
+  if (uint32_t(rq.headLen) < kCompactLimit && uint32_t(rq.tailLen) < kCompactLimit && (rq.headZeros | rq.tailZeros) == 0 &&
+      signs == at) {
+    const int32_t all = signs + rq.headLen + rq.tailLen;
+    if (all < kCompactLimit && width <= all) {
+      if (at == 0) buffer[all + 1] = 0;
+      spec->width = saturate(int64_t(width) - all);
+      spec->flagsByte = 0;
+      spec->precision = 0;
+      return buffer;
+    }
+  }
+  // The working copy of the caller's 26 bytes: only these fields of them are read or changed (the
+  // rest would be copied back as they were), each taken and given back in its own width; of the
+  // rest only what the expansion reads is set (clearing the record is a string store).
+  FormatSpec work;
+  work.prefixLen = signs;
+  work.leadZeros = 0;
+  work.width = width;
+  work.flagsWord = uint16_t(flags);
+  work.fill = spec->fill;
+  work.headLen = rq.headLen;
+  work.headZeros = rq.headZeros;
+  work.tailLen = rq.tailLen;
+  work.tailZeros = rq.tailZeros;
   if (narrow_counts(work)) expand_compact<int32_t>(buffer, work, at);
   else expand_compact<int64_t>(buffer, work, at);
   // The copy back of the 26 bytes, then the cleared flags byte and precision: of what changed,

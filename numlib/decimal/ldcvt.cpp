@@ -359,7 +359,6 @@ bool narrow_counts(const CvtRequest &rq) {
 // The value arrives by value, so that its fields travel in registers: a copy read whole from
 // a record its writer stored in parts waits for those stores to reach the cache.
 [[gnu::always_inline]] inline void convert(LongDouble x, CvtRequest &rq, char *output) {
-  numlib::ExtendedPrecision pc;
   const int flags = rq.flags & 0xFF;
   rq.sign = x.negative() ? -1 : 0;
   rq.point = rq.headLen = rq.headZeros = rq.tailLen = rq.tailZeros = 0;
@@ -386,6 +385,8 @@ bool narrow_counts(const CvtRequest &rq) {
     else finish_seventeen<int64_t>(r, buf, flags, rq, output);
     return;
   }
+  // The scaling and the chunks run at 64-bit precision; the 17 digits above are integers only.
+  numlib::ExtendedPrecision pc;
   if (x.exponent() != 0) {
     bool pending = false;
     const int E = scaled_below_1e8(x, pending);
