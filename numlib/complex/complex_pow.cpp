@@ -192,7 +192,10 @@ template <class C> C *complex_power(C *result, C x, C y) {
     // The calls builds' single algebra overflows (the coprocessor's extended one does not).
     bool overflow = numlib::build::calls && (!finite(rounded<P>(ts)) || !finite(rounded<P>(v * L + u * theta)));
     bool wide_m = cx::above<double>(t, kSingleExpEdge) && !cx::beyond_exp_range(t);
-    if (tiny_angle || overflow || wide_m) {
+    // L below the single range (a part +-1 beside a tiny one) beside t beyond exp's: the phase
+    // v L decides the part it carries.
+    bool lost_log = cx::beside_unit(x.re, x.im) && cx::below_normal<P>(L) && cx::above<double>(t, cx::kExpOver);
+    if (tiny_angle || overflow || wide_m || lost_log) {
       // Beyond the single range even a part tiny beside the modulus may overflow: L exactly.
       Real Ld = cx::half_log_modulus<double>(widened(a), widened(b), cx::HalfLog::power_big_exponent);
       Real uw = widened(u), vw = widened(v);

@@ -251,13 +251,18 @@ inline Real half_log_near_one(Real a, Real b) {
   return log1p * Real(half);
 }
 
-// x is zero or below the smallest normal double: by the stored double's fields in the calls
+// x is zero or below the smallest normal of P: by the stored value's fields in the calls
 // builds, on the coprocessor by its extended value (a store would raise its flags).
-inline bool below_normal(Real x) {
-  if constexpr (build::calls) return bits::exponent_field(rounded(x)) == 0;
-  else return abs(x) < Real(0x1p-1022);
+template <class P> inline bool below_normal(RealOf<P> x) {
+  if constexpr (build::calls) return bits::exponent_field(rounded<P>(x)) == 0;
+  else return abs(x) < Real(sizeof(P) == 4 ? 0x1p-126 : 0x1p-1022);
 }
+// A part +-1 beside a nonzero part, by the fields.
 inline bool unit(double p) { return (bits::of(p) << 1) == (bits::of(one) << 1); }
+inline bool unit(float p) { return uint32_t(bits::of(p) << 1) == uint32_t(bits::of(1.0f) << 1); }
+inline bool nonzero(double p) { return !bits::is_zero(p); }
+inline bool nonzero(float p) { return uint32_t(bits::of(p) << 1) != 0; }
+template <class P> inline bool beside_unit(P a, P b) { return (unit(a) && nonzero(b)) || (unit(b) && nonzero(a)); }
 // Where log|x| or arg x is not zero but below the double range, so that L or theta lost it: a
 // part +-1 beside a nonzero part c (|x|^2 = 1 + c^2 within 2^-1021 of 1, or a plain square sum
 // that rounded 1 + c^2 to 1), and a positive real part beside an imaginary part below 2^-1022
@@ -266,8 +271,7 @@ struct LostLog {
   bool modulus, angle;
 };
 inline LostLog lost_log(double a, double b, Real L, Real theta) {
-  bool beside_unit = (unit(a) && !bits::is_zero(b)) || (unit(b) && !bits::is_zero(a));
-  return {beside_unit && below_normal(L), !bits::is_zero(b) && below_normal(theta)};
+  return {beside_unit(a, b) && below_normal<double>(L), nonzero(b) && below_normal<double>(theta)};
 }
 
 // Where the plain square sum leaves too few correct bits of its logarithm. For the logarithm

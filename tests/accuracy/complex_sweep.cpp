@@ -354,6 +354,23 @@ Z exp_edge(Drawer &d, const Fn &f) {
   return {other, big};
 }
 
+// A power whose log|x| or arg x lies below the part's range beside t = u log|x| - v arg x beyond
+// exp's overflow (710 to 2710): a part +-1 beside a tiny one (arg x near +-pi or +-pi/2 carries
+// t, v log|x| is the phase), or a tiny angle beside a large real part (log|x| carries t).
+void beside_lost_log(Drawer &d, Sample &s) {
+  double tiny = d.single ? d.log_uniform(-149, -64) : d.log_uniform(-1074, -540);
+  switch (d.rng() % 3) {
+  case 0: s.x = {-1, tiny}; break;
+  case 1: s.x = {tiny, d.sign()}; break;
+  default: s.x = {std::fabs(d.single ? d.log_uniform(1, 127) : d.log_uniform(1, 1023)), d.single ? tiny : d.log_uniform(-1074, -1000)};
+  }
+  double t = 710 + 2000 * d.uniform();
+  double theta = std::atan2(s.x.im, s.x.re);
+  // A zero u leaves the phase to v log|x| alone.
+  if (std::fabs(theta) > 1) s.y = {d.rng() % 2 ? d.sign() * 0.0 : d.log_uniform(-30, 4), narrow(-t / theta, d.single)};
+  else s.y = {narrow(t / std::log(std::fabs(s.x.re)), d.single), d.rng() % 2 ? 0.0 : d.log_uniform(-40, -1)};
+}
+
 enum Set { whole, moderate, axes, tiny, unit_circle, exp_edge_set, special, sets };
 const char *const kSetNames[] = {"whole domain", "moderate", "axes", "tiny parts", "near the unit circle",
                                  "near exp's overflow", "special parts"};
@@ -387,7 +404,9 @@ Sample draw(Drawer &d, const Fn &f, Set set) {
     if (f.trig == Trig::phase) s.y = {d.log_uniform(-10, 40), d.rng() % 3 == 0 ? 0.0 : d.log_uniform(-10, 20)};
     break;
   case exp_edge_set:
-    if (f.trig == Trig::phase) { // |x|^u near the overflow and underflow edges
+    if (f.trig == Trig::phase && d.rng() % 4 == 0) {
+      beside_lost_log(d, s);
+    } else if (f.trig == Trig::phase) { // |x|^u near the overflow and underflow edges
       s.x = {d.log_uniform(-300, 300), d.log_uniform(-300, 300)};
       double l = 0.5 * std::log(s.x.re * s.x.re + s.x.im * s.x.im);
       if (!std::isfinite(l) || l == 0) l = 1;
