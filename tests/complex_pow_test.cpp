@@ -10,6 +10,7 @@
 
 #include "numlib/complex/complex_types.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/math_checks.hpp"
 
 namespace {
 
@@ -99,6 +100,24 @@ TEST_F(ComplexPow, AnOverflowingRealPowerHasAZeroImaginaryPart) {
   EXPECT_EQ(f.re, INFINITY);
   EXPECT_EQ(f.im, 0.0f);
   EXPECT_NE(err.take().find("Overflow"), std::string::npos);
+}
+
+// log|x| below the single range (a part +-1 beside a tiny one) beside a modulus beyond the double
+// range: the phase v log|x| still makes the imaginary part an infinity of its sign.
+TEST_F(ComplexPow, SingleLogBelowTheRangeKeepsThePhaseBesideAnOverflow) {
+  struct Row {
+    Complex8 x, y, want;
+  } rows[] = {{{-1, -0x1p-149f}, {0, 300}, {INFINITY, INFINITY}}, {{-1, 0x1p-100f}, {0, -300}, {INFINITY, -INFINITY}}};
+  for (bool coprocessor : th::coprocessor_settings()) {
+    th::Paths paths(coprocessor);
+    for (const Row &w : rows) {
+      th::StderrCapture err;
+      Complex8 r{7, 7};
+      op.pow8(&r, w.x, w.y);
+      EXPECT_EQ(r.re, w.want.re) << w.x.im << " " << w.y.im;
+      EXPECT_EQ(r.im, w.want.im) << w.x.im << " " << w.y.im;
+    }
+  }
 }
 
 TEST_F(ComplexPow, SquareSumsOutOfRangeStillGiveThePower) {

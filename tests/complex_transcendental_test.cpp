@@ -165,6 +165,16 @@ const Edge kEdges[] = {
     {"IF@C16Pow", {2, 0}, {0x1.000cccccccccdp+10, 0x1.82c3c9eecbfb1p+0}, {0x1.260fe5044d473p+1023, 0x1.fd57601678f58p+1023}, 3000, true},
     {"IF@C16Pow", {0x1.0000000001p+0, 0}, {0x1p+45, 0}, {0x1.1f43fcc4a46e9p+46, 0}, 64, true},
     {"IF@C16Pow", {0x1.fffffff321b7ep-1, 0x1.0343b1e612266p-60}, {-0x1.09eb01aa536c5p+37, 0}, {0x1.765886ccd876ep+308, -0x1.89cea838ae48ep+285}, 3000, true},
+    // log|x| or arg x below the double range beside a modulus far above it: the phase still
+    // makes the smaller part infinite, fixes its sign, or leaves it finite; and beside an
+    // infinite exponent part it is an infinity.
+    {"IF@C16Pow", {-1, -0x0.0000000000001p-1022}, {0, 0x1.63p+9}, {kInf, kInf}, 0, false},
+    {"IF@C16Pow", {-1, -0x1p-1022}, {0x0.0000000000001p-1022, 0x1.7e43c8800759cp+996}, {kInf, kInf}, 0, false},
+    {"IF@C16Pow", {0x1.63p+9, -0x0.0000000000001p-1022}, {0x1.63p+9, 0}, {kInf, -kInf}, 0, false},
+    {"IF@C16Pow", {kMax, -0x1p-1022}, {0x1.7e43c8800759cp+996, 0}, {kInf, -kInf}, 0, false},
+    {"IF@C16Pow", {-1, -0x1p-540}, {0, 0x1.3e4cccccccccdp+8}, {kInf, 0x1.f38c057732cfdp+369}, 3000, false},
+    {"IF@C16Pow", {0x1.2532edd65355dp+434, 0x1.fa7a875dbddc8p-885}, {4, 0}, {kInf, 0x1.7c73635b19a5ep+420}, 3000, false},
+    {"IF@C16Pow", {-1, -0x0.0000000000001p-1022}, {kInf, 0}, {kInf, kNaN}, 0, true},
 };
 
 Complex16 call_edge(const Edge &e) {

@@ -5,7 +5,8 @@
 // An integer exponent is done by repeated squaring and multiplication and never reports
 // overflow. A zero base is the only case reported here: a domain error of "pow" (or "dpowi")
 // unless the power is plainly zero. The complex exponent's mends (the cut, the half-log, exp's
-// range, the single kind's range, special operands) are described at complex_power.
+// range, the single kind's range, a log below the double range, special operands) are
+// described at complex_power.
 #include "numlib/complex/complex.hpp"
 #include "numlib/complex/parts.hpp"
 #include "numlib/elementary/pow.hpp"
@@ -61,6 +62,14 @@ template <class C> C *special_power(C *result, C x, C y) {
   auto wide = [](P p) { return rounded(widened(RealOf<P>(p))); };
   Complex16 l, p, r;
   IF_CDLOG(&l, Complex16{wide(x.re), wide(x.im)});
+  // A part of log x below the double range still makes an infinite exponent part's product an
+  // infinity of its sign: it takes the smallest subnormal's place.
+  auto infinite = [](P p) { return !finite(p) && !numlib::bits::is_nan(p); };
+  if (finite(x.re) && finite(x.im) && (infinite(y.re) || infinite(y.im))) {
+    cx::LostLog lost = cx::lost_log(wide(x.re), wide(x.im), Real(l.re), Real(l.im));
+    if (lost.modulus && numlib::bits::is_zero(l.re)) l.re = numlib::bits::make(false, 0, uint64_t(1));
+    if (lost.angle && numlib::bits::is_zero(l.im)) l.im = numlib::bits::make(numlib::bits::sign(wide(x.im)), 0, uint64_t(1));
+  }
   IF_C16Mul(&p, Complex16{wide(y.re), wide(y.im)}, l);
   IF_CDEXP(&r, p);
   result->re = rounded<P>(numlib::narrowed<P>(Real(r.re)));
@@ -68,11 +77,18 @@ template <class C> C *special_power(C *result, C x, C y) {
   return result;
 }
 
+// |phi| below 2^-26, where sin phi rounds to phi.
+bool tiny_phase(Real phi) {
+  if constexpr (numlib::build::calls) return numlib::bits::exponent_field(rounded(phi)) < 1023 - 26;
+  else return abs(phi) < Real(0x1p-26);
+}
+
 // The tail of x^y from t = u*L - v*theta and the phase phi = v*L + u*theta (formed after exp,
 // as the steps do): m = exp(t) rounded to the part's width, and m times the cosine and sine.
 // Beyond exp's range the parts are e^(t/2) e^(t/2) times the cosine and sine, with exp's
 // overflow reported for a part that overflows; an m above the single range stays a double.
-template <class C, class Phase> C *power_tail(C *result, Real t, Phase phase_of) {
+template <class C, class Phase>
+C *power_tail(C *result, Real t, Phase phase_of, const cx::Wide<double>::type *wide_phase = nullptr) {
   using P = Part<C>;
   // A phase beyond the largest double (from finite operands) has no digit left to reduce; as
   // +-DBL_MAX it still gives the modulus, where an infinity would give NaN parts.
@@ -93,7 +109,14 @@ template <class C, class Phase> C *power_tail(C *result, Real t, Phase phase_of)
     Real s = IF_DSIN(raw(phi));
     if (t > Real(0.0)) cx::lost_cosine(c, s);
     re = cx::exp_times(c, t, false);
-    im = cx::exp_times(s, t, false);
+    if (wide_phase && tiny_phase(phi)) {
+      // sin phi = phi, which may lie below the double range: the product in the wide real, and
+      // for exp's report a factor of phi's sign.
+      im = cx::exp_times_wide(*wide_phase, t);
+      if (cx::zero(s)) s = Real(numlib::bits::make(numlib::bits::sign(cx::Wide<double>::to(*wide_phase)), 0, uint64_t(1)));
+    } else {
+      im = cx::exp_times(s, t, false);
+    }
     cx::report_overflow(re, c, im, s, t);
   } else {
     Real e = IF_DEXP(raw(t));
@@ -108,6 +131,36 @@ template <class C, class Phase> C *power_tail(C *result, Real t, Phase phase_of)
   return result;
 }
 
+// x^y for double parts where log|x| or arg x lies below the double range (cx::lost_log) and
+// t = u L - v theta beyond exp's range: a phase far below 1 beside a modulus far above the
+// largest double may still give an infinite part, or fix its sign. L = c^2/2 (c the part
+// beside +-1) and theta = b/a where lost, t and phi in the wide real. False where t is not
+// beyond the range: the steps are sound there.
+template <class C> bool lost_log_power(C *result, const C &x, const C &y, Real L, Real theta, cx::LostLog lost) {
+  using W = cx::Wide<double>;
+  using V = W::type;
+  auto wide = [](auto r) -> V {
+    if constexpr (numlib::build::calls) return W::from(raw(r));
+    else return r;
+  };
+  V Lw = wide(L), tw = wide(theta);
+  if (lost.modulus) {
+    V c = W::from(cx::unit(x.re) ? x.im : x.re);
+    Lw = (c * c) * W::from(cx::half);
+  }
+  if (lost.angle) tw = divide(W::from(x.im), W::from(x.re));
+  V u = W::from(y.re), v = W::from(y.im);
+  V t = u * Lw - v * tw;
+  if (!(W::from(cx::kExpOver) < t)) return false;
+  V phi = v * Lw + u * tw;
+  auto real = [](auto w) -> Real {
+    if constexpr (numlib::build::calls) return Real(W::to(w));
+    else return w;
+  };
+  power_tail(result, real(t), [&] { return real(phi); }, &phi);
+  return true;
+}
+
 // 88.72283172607422, the largest single t whose e^t is below the largest single.
 constexpr double kSingleExpEdge = 0x1.62e42ep+6;
 
@@ -115,7 +168,8 @@ constexpr double kSingleExpEdge = 0x1.62e42ep+6;
 // calls builds' single kind does its algebra in single precision around the double functions,
 // each double result narrowed where the steps keep it. Mended: a negative zero b puts x below
 // the cut (theta = -pi); the half-log near the unit circle, for a tiny modulus and for a large
-// exponent (parts.hpp); u*L - v*theta beyond exp's range (power_tail); and in the single kind
+// exponent (parts.hpp); u*L - v*theta beyond exp's range (power_tail), with L or theta below
+// the double range in the double kinds (lost_log_power); and in the single kind
 // an angle below the single range, an m above it or a t or phi that overflows, where the single
 // algebra loses the value: there L, t and phi are doubles; in the calls builds' double kinds a
 // t or phi that overflows is formed in the extended range.
@@ -138,12 +192,19 @@ template <class C> C *complex_power(C *result, C x, C y) {
     // The calls builds' single algebra overflows (the coprocessor's extended one does not).
     bool overflow = numlib::build::calls && (!finite(rounded<P>(ts)) || !finite(rounded<P>(v * L + u * theta)));
     bool wide_m = cx::above<double>(t, kSingleExpEdge) && !cx::beyond_exp_range(t);
-    if (tiny_angle || overflow || wide_m) {
+    // L below the single range (a part +-1 beside a tiny one) beside t beyond exp's: the phase
+    // v L decides the part it carries.
+    bool lost_log = cx::beside_unit(x.re, x.im) && cx::below_normal<P>(L) && cx::above<double>(t, cx::kExpOver);
+    if (tiny_angle || overflow || wide_m || lost_log) {
       // Beyond the single range even a part tiny beside the modulus may overflow: L exactly.
       Real Ld = cx::half_log_modulus<double>(widened(a), widened(b), cx::HalfLog::power_big_exponent);
       Real uw = widened(u), vw = widened(v);
       return power_tail(result, uw * Ld - vw * angle, [&] { return vw * Ld + uw * angle; });
     }
+  }
+  if constexpr (sizeof(P) == 8) {
+    cx::LostLog lost = cx::lost_log(x.re, x.im, widened(L), widened(theta));
+    if ((lost.modulus || lost.angle) && lost_log_power(result, x, y, widened(L), widened(theta), lost)) return result;
   }
   if constexpr (sizeof(P) == 8 && numlib::build::calls) {
     // A product of the exponent with L or theta beyond the double range: t and phi in the
@@ -252,6 +313,15 @@ template <class C> C *integer_power(C *result, C x, int n) {
   return result;
 }
 
+// The extended kind has the double kind's layout: the double entry computes and reports into a
+// local record, whose 16 bytes are copied to the caller's.
+template <class Entry, class E> Complex32 *through_double_entry(Complex32 *result, Entry entry, Complex32 x, E e) {
+  Complex16 r;
+  entry(&r, x, e);
+  *result = r;
+  return result;
+}
+
 } // namespace
 
 extern "C" {
@@ -260,23 +330,12 @@ Complex8 *IF_C8Pow(Complex8 *result, Complex8 x, Complex8 y) { return complex_po
 
 Complex16 *IF_C16Pow(Complex16 *result, Complex16 x, Complex16 y) { return complex_power(result, x, y); }
 
-// The extended kind has the double kind's layout: the double entry computes and reports.
-Complex32 *IF_C32Pow(Complex32 *result, Complex32 x, Complex32 y) {
-  Complex16 r;
-  IF_C16Pow(&r, x, y);
-  *result = r;
-  return result;
-}
+Complex32 *IF_C32Pow(Complex32 *result, Complex32 x, Complex32 y) { return through_double_entry(result, IF_C16Pow, x, y); }
 
 Complex8 *IF_C8PowI(Complex8 *result, Complex8 x, int n) { return integer_power(result, x, n); }
 Complex16 *IF_C16PowI(Complex16 *result, Complex16 x, int n) { return integer_power(result, x, n); }
 
-Complex32 *IF_C32PowI(Complex32 *result, Complex32 x, int n) {
-  Complex16 r;
-  IF_C16PowI(&r, x, n);
-  *result = r;
-  return result;
-}
+Complex32 *IF_C32PowI(Complex32 *result, Complex32 x, int n) { return through_double_entry(result, IF_C16PowI, x, n); }
 
 // IF@DPOWI's multiplying steps in every build, for any base (the coprocessor caller widened
 // the double exactly).

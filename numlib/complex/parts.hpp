@@ -142,6 +142,24 @@ inline void report_overflow(Real &re, Real c, Real &im, Real s, Real t) {
   if (re_over) re = times(m, c);
   if (im_over) im = times(m, s);
 }
+// f e^t as exp_times (halve unset) for an f in the wide real of double parts: a sine below the
+// double range beside a modulus above it, multiplied there and rounded once.
+inline Real exp_times_wide(Wide<double>::type f, Real t) {
+#if defined(NUMLIB_FLAVOUR_CALLS)
+  using W = Wide<double>;
+  W::type zero = W::from(0.0);
+  bool negative = f < zero;
+  if (!negative && !(zero < f)) return Real(W::to(f));
+  if (t > Real(4 * kExpOver)) return Real(bits::make(negative, 0x7FF, uint64_t(0)));
+  bool quarter = t > Real(2 * kExpOver);
+  W::type h = W::from(IF_DEXP(raw(t * Real(quarter ? 0x1p-2 : half))));
+  W::type r = (f * h) * h;
+  if (quarter) r = (r * h) * h;
+  return Real(W::to(r));
+#else
+  return exp_times(f, t, false); // the coprocessor's own range is the wide one
+#endif
+}
 // t outside the range where e^t is a double, or where 0 is exp's specified underflow: above
 // 709.78, or at and below -709.78 (a NaN t keeps the steps).
 inline bool beyond_exp_range(Real t) { return above<double>(t, kExpOver) || at_or_below_minus<double>(t, kExpOver); }
@@ -231,6 +249,29 @@ inline Real half_log_near_one(Real a, Real b) {
   Real u = Real(one) + s;
   Real log1p = u == Real(one) ? s : Real(IF_DLOG(raw(u))) * divide(s, u - Real(one));
   return log1p * Real(half);
+}
+
+// x is zero or below the smallest normal of P: by the stored value's fields in the calls
+// builds, on the coprocessor by its extended value (a store would raise its flags).
+template <class P> inline bool below_normal(RealOf<P> x) {
+  if constexpr (build::calls) return bits::exponent_field(rounded<P>(x)) == 0;
+  else return abs(x) < Real(sizeof(P) == 4 ? 0x1p-126 : 0x1p-1022);
+}
+// A part +-1 beside a nonzero part, by the fields.
+inline bool unit(double p) { return (bits::of(p) << 1) == (bits::of(one) << 1); }
+inline bool unit(float p) { return uint32_t(bits::of(p) << 1) == uint32_t(bits::of(1.0f) << 1); }
+inline bool nonzero(double p) { return !bits::is_zero(p); }
+inline bool nonzero(float p) { return uint32_t(bits::of(p) << 1) != 0; }
+template <class P> inline bool beside_unit(P a, P b) { return (unit(a) && nonzero(b)) || (unit(b) && nonzero(a)); }
+// Where log|x| or arg x is not zero but below the double range, so that L or theta lost it: a
+// part +-1 beside a nonzero part c (|x|^2 = 1 + c^2 within 2^-1021 of 1, or a plain square sum
+// that rounded 1 + c^2 to 1), and a positive real part beside an imaginary part below 2^-1022
+// of it (the arc tangent underflowed). L and theta as the power or the logarithm formed them.
+struct LostLog {
+  bool modulus, angle;
+};
+inline LostLog lost_log(double a, double b, Real L, Real theta) {
+  return {beside_unit(a, b) && below_normal<double>(L), nonzero(b) && below_normal<double>(theta)};
 }
 
 // Where the plain square sum leaves too few correct bits of its logarithm. For the logarithm

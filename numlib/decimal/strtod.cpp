@@ -41,6 +41,7 @@ template <class Ch> [[gnu::always_inline]] inline const Ch *skip_space_and_sign(
     ++p;
   } else if (*p == Ch('+')) {
     ++p;
+    __asm__ volatile(""); // keeps the branch: a computed step would make every later read wait
   }
   return p;
 }

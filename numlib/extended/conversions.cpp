@@ -61,6 +61,25 @@ void round_significand(uint64_t &s, int &e, int keep) {
   s &= ~below;
 }
 
+// The extended value of a double's or float's fields, its fraction s already at significand bits
+// 62 down: a denormal is placed with the working exponent of exponent field 1 and shifted up to
+// the integer bit; a NaN (field all ones) takes the quiet bit over its fraction's top bit, after
+// the invalid-operation report where `report_nan` asks for it. Zeros of either sign give +0.
+[[gnu::always_inline]] inline LongDouble widened(bool neg, int e, uint64_t s, int all_ones, int offset,
+                                                 bool report_nan) {
+  if (e == 0) {
+    if (s == 0) return LongDouble::make(false, 0, 0);
+    int shift = __builtin_clzll(s);
+    return LongDouble::make(neg, offset + 1 - shift, s << shift);
+  }
+  if (e == all_ones) {
+    if (s == 0) return LongDouble::make(neg, LongDouble::max_exponent, LongDouble::integer_bit);
+    if (report_nan) F8InvalidOp();
+    return LongDouble::make(neg, LongDouble::max_exponent, LongDouble::integer_bit | kQuietBit | s);
+  }
+  return LongDouble::make(neg, e + offset, LongDouble::integer_bit | s);
+}
+
 } // namespace
 
 extern "C" {
@@ -77,58 +96,20 @@ int32_t __LDI4(const LongDouble *x) { return int32_t(to_integer(numlib::load(x),
 uint32_t __LDU4(const LongDouble *x) { return to_integer(numlib::load(x), 32, false); }
 uint32_t __RLDU4(const LongDouble *x) { return to_integer(numlib::load(x), 32, true); }
 
-// The 52 fraction bits go to significand bits 62-11. A denormal is placed there with the working
-// exponent of exponent field 1 and shifted up to the integer bit. A NaN reports first, then
-// takes the quiet bit over its fraction's top bit.
+// The 52 fraction bits go to significand bits 62-11; a NaN reports first.
 void __iFDLD(const double *x, LongDouble *result) {
   uint64_t b;
   __builtin_memcpy(&b, x, sizeof b);
-  const bool neg = pat::sign(b);
-  const int e = pat::exponent_field(b);
-  const uint64_t s = pat::fraction(b) << 11;
-  LongDouble r;
-  if (e == 0) {
-    if (s == 0) {
-      r = LongDouble::make(false, 0, 0);
-    } else {
-      int shift = __builtin_clzll(s);
-      r = LongDouble::make(neg, kDoubleOffset + 1 - shift, s << shift);
-    }
-  } else if (e == 0x7FF) {
-    if (s == 0) {
-      r = LongDouble::make(neg, LongDouble::max_exponent, LongDouble::integer_bit);
-    } else {
-      F8InvalidOp();
-      r = LongDouble::make(neg, LongDouble::max_exponent, LongDouble::integer_bit | kQuietBit | s);
-    }
-  } else {
-    r = LongDouble::make(neg, e + kDoubleOffset, LongDouble::integer_bit | s);
-  }
-  numlib::store(result, r);
+  numlib::store(result, widened(pat::sign(b), pat::exponent_field(b), pat::fraction(b) << 11, 0x7FF, kDoubleOffset,
+                                true));
 }
 
-// As __iFDLD with the 23 fraction bits at significand bits 62-40; a NaN is not reported.
+// The 23 fraction bits go to significand bits 62-40; a NaN is not reported.
 void __iFSLD(const float *x, LongDouble *result) {
   uint32_t b;
   __builtin_memcpy(&b, x, sizeof b);
-  const bool neg = pat::sign(b);
-  const int e = pat::exponent_field(b);
-  const uint64_t s = uint64_t(pat::fraction(b)) << 40;
-  LongDouble r;
-  if (e == 0) {
-    if (s == 0) {
-      r = LongDouble::make(false, 0, 0);
-    } else {
-      int shift = __builtin_clzll(s);
-      r = LongDouble::make(neg, kFloatOffset + 1 - shift, s << shift);
-    }
-  } else if (e == 0xFF) {
-    r = LongDouble::make(neg, LongDouble::max_exponent,
-                         s == 0 ? LongDouble::integer_bit : LongDouble::integer_bit | kQuietBit | s);
-  } else {
-    r = LongDouble::make(neg, e + kFloatOffset, LongDouble::integer_bit | s);
-  }
-  numlib::store(result, r);
+  numlib::store(result,
+                widened(pat::sign(b), pat::exponent_field(b), uint64_t(pat::fraction(b)) << 40, 0xFF, kFloatOffset, false));
 }
 
 // Rounds to 53 bits first, then places the exponent: E = field - 15360 in 1..2046 is a normal

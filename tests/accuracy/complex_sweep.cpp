@@ -13,7 +13,8 @@
 // counted apart. The limit is 2^-40 (2^-11 for the single kind: the same 2^13 units of the last
 // place). Wrong values are counted whatever the measure: a NaN for a number, a number for a NaN,
 // an infinity for a finite value or a finite value for an overflow, a zero or a wrong sign where
-// the error is over the limit; zeros whose sign differs from MPC's are counted apart. Reported
+// the error is over the limit; zeros whose sign differs from MPC's are counted apart. An infinity
+// is Annex G's (a value with an infinite part), not MPC's pair of parts. Reported
 // domain errors and total losses, the powers' zero base and a zero divisor are the specified
 // defaults.
 //
@@ -142,16 +143,13 @@ struct Exact {
   mpc_t v;
   mpfr_t size_re, size_im, modulus;
   bool trig_class = false;
-  bool log_underflows = false; // a power's log|x| or arg x below the smallest subnormal
-  mpfr_t tiny;
   Exact() {
     mpc_init2(v, kPrec);
-    mpfr_inits2(kPrec, size_re, size_im, modulus, tiny, static_cast<mpfr_ptr>(nullptr));
-    mpfr_set_ui_2exp(tiny, 1, -1075, MPFR_RNDN);
+    mpfr_inits2(kPrec, size_re, size_im, modulus, static_cast<mpfr_ptr>(nullptr));
   }
   ~Exact() {
     mpc_clear(v);
-    mpfr_clears(size_re, size_im, modulus, tiny, static_cast<mpfr_ptr>(nullptr));
+    mpfr_clears(size_re, size_im, modulus, static_cast<mpfr_ptr>(nullptr));
   }
 };
 
@@ -166,7 +164,6 @@ void oracle(const Fn &f, Z x, Z y, int n, Exact &e) {
   mpfr_set_zero(e.size_re, 1);
   mpfr_set_zero(e.size_im, 1);
   e.trig_class = false;
-  e.log_underflows = false;
   switch (f.shape) {
   case Shape::modulus:
     mpc_abs(mpc_realref(e.v), a, MPFR_RNDN);
@@ -180,14 +177,6 @@ void oracle(const Fn &f, Z x, Z y, int n, Exact &e) {
     f.mpc1(e.v, a, MPC_RNDNN);
     break;
   case Shape::binary:
-    if (f.trig == Trig::phase && mpc_fin_both(x) && !(x.re == 0 && x.im == 0)) {
-      mpc_t l;
-      mpc_init2(l, kPrec);
-      mpc_log(l, a, MPC_RNDNN);
-      e.log_underflows = (!mpfr_zero_p(mpc_realref(l)) && mpfr_cmpabs(mpc_realref(l), e.tiny) < 0) ||
-                         (!mpfr_zero_p(mpc_imagref(l)) && mpfr_cmpabs(mpc_imagref(l), e.tiny) < 0);
-      mpc_clear(l);
-    }
     if (f.trig == Trig::phase && y.re == 0 && y.im == 0) {
       mpc_set_ui(e.v, 1, MPC_RNDNN); // x^0 = 1, as pow(x, 0)
     } else if (f.trig == Trig::phase && !(mpc_fin_both(x) && mpc_fin_both(y))) {
@@ -270,16 +259,20 @@ PartJudged judge_part(mpfr_srcptr exact, mpfr_srcptr other, mpfr_srcptr size, mp
     if (!mpfr_inf_p(other) && !std::isnan(got)) j.wrong = number_for_nan;
     return j;
   }
-  // A NaN beside an infinite part is Annex G's infinity where MPC gives two infinite parts.
+  // Annex G's infinity is any value with an infinite part, whatever the other part. Where MPC
+  // gives an infinite part beside a NaN (an infinity of unknown direction, such as the powers
+  // of (inf, inf)), a result with either part infinite is that infinity: (0, inf) and (inf, NaN)
+  // alike. Where MPC gives two infinite parts, a NaN beside an infinite part is one too.
+  bool open_infinity = mpfr_inf_p(exact) && mpfr_nan_p(other);
   if (std::isnan(got)) {
-    if (!(mpfr_inf_p(exact) && mpfr_inf_p(other) && std::isinf(got_other))) j.wrong = nan_for_number;
+    if (!(mpfr_inf_p(exact) && (mpfr_inf_p(other) || open_infinity) && std::isinf(got_other))) j.wrong = nan_for_number;
     return j;
   }
   double rounded = single ? double(mpfr_get_flt(exact, MPFR_RNDN)) : mpfr_get_d(exact, MPFR_RNDN);
   if (std::isinf(rounded)) {
     // Beside a NaN part Annex G leaves the infinity's sign open.
-    if (!std::isinf(got)) j.wrong = finite_for_inf;
-    else if ((got > 0) != (rounded > 0) && !mpfr_nan_p(other)) j.wrong = wrong_sign;
+    if (!std::isinf(got) && !(open_infinity && std::isinf(got_other))) j.wrong = finite_for_inf;
+    else if (std::isinf(got) && (got > 0) != (rounded > 0) && !open_infinity) j.wrong = wrong_sign;
     return j;
   }
   if (std::isinf(got)) {
@@ -353,11 +346,29 @@ struct Drawer {
 
 // exp's overflow edge for the argument's real part (CDEXP), or its imaginary part (CDSIN, CDCOS).
 Z exp_edge(Drawer &d, const Fn &f) {
-  double big = d.sign() * (690 + 60 * d.uniform());
+  // Rounded to the part's width, as the entry receives it (the single integer powers).
+  double big = narrow(d.sign() * (690 + 60 * d.uniform()), d.single);
   if (f.trig == Trig::im) big = std::fabs(big) * (d.rng() % 8 == 0 ? -1.0 : 1.0);
   double other = d.rng() % 4 == 0 ? d.log_uniform(-1074, -20) : d.log_uniform(-30, 4);
   if (f.trig == Trig::im) return {big, other};
   return {other, big};
+}
+
+// A power whose log|x| or arg x lies below the part's range beside t = u log|x| - v arg x beyond
+// exp's overflow (710 to 2710): a part +-1 beside a tiny one (arg x near +-pi or +-pi/2 carries
+// t, v log|x| is the phase), or a tiny angle beside a large real part (log|x| carries t).
+void beside_lost_log(Drawer &d, Sample &s) {
+  double tiny = d.single ? d.log_uniform(-149, -64) : d.log_uniform(-1074, -540);
+  switch (d.rng() % 3) {
+  case 0: s.x = {-1, tiny}; break;
+  case 1: s.x = {tiny, d.sign()}; break;
+  default: s.x = {std::fabs(d.single ? d.log_uniform(1, 127) : d.log_uniform(1, 1023)), d.single ? tiny : d.log_uniform(-1074, -1000)};
+  }
+  double t = 710 + 2000 * d.uniform();
+  double theta = std::atan2(s.x.im, s.x.re);
+  // A zero u leaves the phase to v log|x| alone.
+  if (std::fabs(theta) > 1) s.y = {d.rng() % 2 ? d.sign() * 0.0 : d.log_uniform(-30, 4), narrow(-t / theta, d.single)};
+  else s.y = {narrow(t / std::log(std::fabs(s.x.re)), d.single), d.rng() % 2 ? 0.0 : d.log_uniform(-40, -1)};
 }
 
 enum Set { whole, moderate, axes, tiny, unit_circle, exp_edge_set, special, sets };
@@ -393,7 +404,9 @@ Sample draw(Drawer &d, const Fn &f, Set set) {
     if (f.trig == Trig::phase) s.y = {d.log_uniform(-10, 40), d.rng() % 3 == 0 ? 0.0 : d.log_uniform(-10, 20)};
     break;
   case exp_edge_set:
-    if (f.trig == Trig::phase) { // |x|^u near the overflow and underflow edges
+    if (f.trig == Trig::phase && d.rng() % 4 == 0) {
+      beside_lost_log(d, s);
+    } else if (f.trig == Trig::phase) { // |x|^u near the overflow and underflow edges
       s.x = {d.log_uniform(-300, 300), d.log_uniform(-300, 300)};
       double l = 0.5 * std::log(s.x.re * s.x.re + s.x.im * s.x.im);
       if (!std::isfinite(l) || l == 0) l = 1;
@@ -435,7 +448,7 @@ struct Tally {
   Worst worst;
   int wrong[kinds] = {};
   Worst wrong_at[kinds];
-  int class_samples = 0, class_over = 0, log_underflows = 0;
+  int class_samples = 0, class_over = 0;
   double class_from = INFINITY, class_worst = 0;
 };
 
@@ -526,10 +539,6 @@ Outcome sweep(const Fn &f, void *fn, const char *path, int per_set, uint64_t see
         }
         continue;
       }
-      if (w != none && w != zero_sign && e.log_underflows) { // documented: beyond the double range
-        ++t.log_underflows;
-        continue;
-      }
       if (w != none) {
         if (t.wrong[w]++ == 0) keep(t.wrong_at[w], rel);
         if (w != zero_sign) ++out.wrong;
@@ -555,9 +564,6 @@ Outcome sweep(const Fn &f, void *fn, const char *path, int per_set, uint64_t see
     if (t.class_over)
       std::printf("  CLASS trigonometric reduction: %d of %d over the limit, from |argument| = %.4g on; worst %.3g\n",
                   t.class_over, t.class_samples, t.class_from, t.class_worst);
-    if (t.log_underflows)
-      std::printf("  NOTE  %d wrong parts where log|x| or arg x is below the smallest subnormal and the "
-                  "exponent near the largest double\n", t.log_underflows);
     if (t.documented) std::printf("  NOTE  %d specified defaults (domain errors, total losses, zero bases)\n", t.documented);
   }
   std::fflush(stdout);

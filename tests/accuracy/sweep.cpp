@@ -84,22 +84,17 @@ double call_modf_int(const Probe &, void *fn, double x) {
 }
 
 int oracle_1(const Probe &p, mpfr_t r, mpfr_t x) { return p.f->exact(r, x, x, p.order); }
-int oracle_x_other(const Probe &p, mpfr_t r, mpfr_t x) {
+// A two-argument function's value with the probe's fixed argument first or second.
+int oracle_with_other(const Probe &p, mpfr_t r, mpfr_t x, bool other_first) {
   mpfr_t o;
   mpfr_init2(o, 64);
   mpfr_set_d(o, p.other, MPFR_RNDN);
-  int t = p.f->exact(r, x, o, 0);
+  int t = other_first ? p.f->exact(r, o, x, 0) : p.f->exact(r, x, o, 0);
   mpfr_clear(o);
   return t;
 }
-int oracle_other_x(const Probe &p, mpfr_t r, mpfr_t x) {
-  mpfr_t o;
-  mpfr_init2(o, 64);
-  mpfr_set_d(o, p.other, MPFR_RNDN);
-  int t = p.f->exact(r, o, x, 0);
-  mpfr_clear(o);
-  return t;
-}
+int oracle_x_other(const Probe &p, mpfr_t r, mpfr_t x) { return oracle_with_other(p, r, x, false); }
+int oracle_other_x(const Probe &p, mpfr_t r, mpfr_t x) { return oracle_with_other(p, r, x, true); }
 int oracle_modf_fraction(const Probe &, mpfr_t r, mpfr_t x) {
   if (mpfr_inf_p(x)) return mpfr_set_zero(r, mpfr_sgn(x)), 0; // modf(+-inf) has a +-0 fraction
   return mpfr_frac(r, x, MPFR_RNDN);
