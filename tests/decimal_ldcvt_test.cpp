@@ -158,6 +158,67 @@ TEST(LDcvt, SeventeenDigitsInTheExponentLayoutEndAtTheTerminator) {
   }
 }
 
+// Seventeen digits in the fixed layout, 1 to 16 before the point: the digits and the point end at
+// the terminator, the fraction's zeros counted.
+TEST(LDcvt, SeventeenDigitsInTheFixedLayoutEndAtTheTerminator) {
+  static auto fn = th::fn<LDcvtFn>("__LDcvt");
+  auto run = [](double v, int precision, int scale, int flags) {
+    const LongDouble x = ext_of(v);
+    Cvt c;
+    c.rq = CvtRequest{precision, scale, flags, 'e', 0, 99, 99, 99, 99, 99, 99};
+    char buf[64];
+    std::memset(buf, 'Z', sizeof buf);
+    fn(&x, &c.rq, buf);
+    const size_t len = std::strlen(buf);
+    EXPECT_EQ(std::string(buf + len + 1, sizeof buf - len - 1), std::string(sizeof buf - len - 1, 'Z')) << buf;
+    c.out = buf;
+    return c;
+  };
+  const double third = 1e15 / 3; // 333333333333333.3125
+  const struct {
+    double v;
+    int precision, flags;
+    const char *out;
+    int point, headZeros;
+  } rows[] = {
+      {4.0 / 3, 17, FORM_GENERAL, "1.3333333333333333", 1, 0},
+      {4.0 / 3, 25, FORM_GENERAL, "1.3333333333333333", 1, 0},
+      {4.0 / 3, 25, FORM_GENERAL | KEEP_POINT, "1.3333333333333333", 1, 8},
+      {third, 17, FORM_GENERAL | DOUBLE_DIGITS, "333333333333333.31", 15, 0},
+      {third, 6, FORM_FIXED, "333333333333333.31", 15, 4},
+      {third, 2, FORM_FIXED, "333333333333333.31", 15, 0},
+      {-third / 1e6, 30, FORM_FIXED, "333333333.33333331", 9, 22},
+  };
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.out);
+    const Cvt c = run(r.v, r.precision, 0, r.flags);
+    const CvtRequest &rq = c.rq;
+    EXPECT_EQ(c.out, r.out);
+    EXPECT_EQ(rq.sign, r.v < 0 ? -1 : 0);
+    EXPECT_EQ(rq.point, r.point);
+    EXPECT_EQ(rq.headLen, 18);
+    EXPECT_EQ(rq.headZeros, r.headZeros);
+    EXPECT_EQ(rq.tailLen, 0);
+    EXPECT_EQ(rq.tailZeros, 0);
+  }
+#if !defined(_WIN32)
+  // Every place of the point, against the C library's 17 digits.
+  std::mt19937_64 rng(20270103);
+  for (int dp = 1; dp <= 16; ++dp) {
+    for (int i = 0; i < 50; ++i) {
+      const double v = (1 + double(rng() >> 11) * 0x1p-53) * std::pow(10.0, dp - 1) * 0.999;
+      char want[64];
+      std::snprintf(want, sizeof want, "%.17g", v);
+      EXPECT_EQ(run(v, 17, 0, FORM_GENERAL).full(), want);
+      if (!std::strchr(want, '.')) continue; // a whole number: no fraction to place
+      const int point = int(std::strchr(want, '.') - want), fraction = 17 - point + 3;
+      const size_t pad = size_t(fraction) - (std::strlen(want) - size_t(point) - 1);
+      EXPECT_EQ(run(v, fraction, 0, FORM_FIXED).full(), std::string(want) + std::string(pad, '0'));
+    }
+  }
+#endif
+}
+
 TEST(LDcvt, GeneralFormAndDigitsOnly) {
   Cvt a = ldcvt(123.456, 5, 1, FORM_GENERAL | DIGITS_ONLY);
   EXPECT_EQ(a.out, "12346");

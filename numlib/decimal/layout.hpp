@@ -62,7 +62,7 @@ template <class Int> struct Out {
 // record, not written. A negative precision writes no fraction digits (its rounding position
 // has already been applied).
 template <class Int>
-void fixed_writer(const char *d, Int n, Int D, const CvtRequest &rq, int flags, char *output, CvtRequest &out) {
+[[gnu::always_inline]] inline void fixed_writer(const char *d, Int n, Int D, const CvtRequest &rq, int flags, char *output, CvtRequest &out) {
   const bool digits_only = flags & DIGITS_ONLY, keep_point = flags & KEEP_POINT;
   Int P = rq.precision;
   Int dp = D + 1;
@@ -150,7 +150,7 @@ template <class Int> [[gnu::always_inline]] inline void exponent_part(Out<Int> &
 // Exponent layout: scale digits before the point (or "0." and -scale zeros), fraction digits,
 // the letter, the sign and the exponent's digits.
 template <class Int>
-void exponent_writer(const char *d, Int n, Int D, const CvtRequest &rq, int flags, char *output, CvtRequest &out) {
+[[gnu::always_inline]] inline void exponent_writer(const char *d, Int n, Int D, const CvtRequest &rq, int flags, char *output, CvtRequest &out) {
   const bool keep_point = flags & KEEP_POINT;
   const Int P = rq.precision, s = rq.scale;
   Int F = s > 0 ? P - s + 1 : P + s;

@@ -71,31 +71,25 @@ template <class Ch> [[gnu::always_inline]] inline const Ch *exponent_part(const 
 }
 
 // The run of digits at p appended to v (modulo 2^64: a run too long for 19 digits is the caller's
-// to reject), p left at the first character after it. One test a character and no store; four
-// characters a step, so that a run costs one taken branch in four.
+// to reject), p left at the first character after it. One test a character and no store; eight
+// characters a step, so that a run costs one taken branch in eight, their value gathered in 32 bits
+// and joined to v once a step (on i686 a 64-bit multiplication is three).
 template <class Ch> [[gnu::always_inline]] inline void digit_run(const Ch *&p, uint64_t &v) {
-  const Ch *q = p;
-  for (;; q += 4) {
-    unsigned d;
-    if ((d = unsigned(q[0]) - unsigned('0')) >= 10u) break;
-    v = v * 10 + d;
-    if ((d = unsigned(q[1]) - unsigned('0')) >= 10u) {
-      q += 1;
-      break;
+  constexpr uint32_t kTens[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+  for (const Ch *q = p;; q += 8) {
+    uint32_t u = 0;
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+      const unsigned d = unsigned(q[i]) - unsigned('0');
+      if (d >= 10u) {
+        v = v * kTens[i] + u;
+        p = q + i;
+        return;
+      }
+      u = u * 10 + d;
     }
-    v = v * 10 + d;
-    if ((d = unsigned(q[2]) - unsigned('0')) >= 10u) {
-      q += 2;
-      break;
-    }
-    v = v * 10 + d;
-    if ((d = unsigned(q[3]) - unsigned('0')) >= 10u) {
-      q += 3;
-      break;
-    }
-    v = v * 10 + d;
+    v = v * 100000000 + u;
   }
-  p = q;
 }
 
 // The double readers' scan: the mantissa's integer built as it is read, nothing stored. It takes
