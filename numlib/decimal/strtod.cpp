@@ -1,5 +1,6 @@
 // Decimal text to number: the extended scanners __Strtold and __wStrtold, and strtod, wcstod,
-// atof and _wtof beside them on the same scan.
+// atof and _wtof beside them, with a scan of their own for the common texts and the scanners'
+// for the rest.
 #include "numlib/config/build.hpp"
 #include "numlib/decimal/decimal.hpp"
 #include "numlib/decimal/nearest.hpp"
@@ -31,8 +32,7 @@ struct Number {
   bool digit_seen;
 };
 
-// White space (space and 9 to 13 only) and a sign. Branches, not a computed step: every later
-// read would wait for this character otherwise.
+// White space (space and 9 to 13 only) and a sign.
 template <class Ch> [[gnu::always_inline]] inline const Ch *skip_space_and_sign(const Ch *p, bool &negative) {
   while (is_space(*p)) ++p;
   negative = false;
