@@ -570,12 +570,7 @@ Outcome sweep(const Fn &f, void *fn, const char *path, int per_set, uint64_t see
   return out;
 }
 
-bool selected(const Fn &f) {
-  const char *only = std::getenv("NUMLIB_COMPLEX_ONLY");
-  if (!only || !*only) return true;
-  std::string list = std::string(",") + only + ",";
-  return list.find("," + std::string(f.entry) + ",") != std::string::npos;
-}
+bool selected(const Fn &f) { return th::env_lists("NUMLIB_COMPLEX_ONLY", {f.entry}); }
 
 // Runs every selected entry on every path; the complex reporters' lines go to /dev/null.
 Outcome run(int per_set, bool quiet, bool include_powi) {

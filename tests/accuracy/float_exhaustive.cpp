@@ -306,12 +306,7 @@ std::vector<Variant> variants(const Entry &e) {
   return v;
 }
 
-bool only(const char *name) {
-  const char *o = std::getenv("NUMLIB_FLOAT_ONLY");
-  if (!o || !*o) return true;
-  std::string list = std::string(",") + o + ",";
-  return list.find(std::string(",") + name + ",") != std::string::npos;
-}
+bool only(const char *name) { return th::env_lists("NUMLIB_FLOAT_ONLY", {name}); }
 
 // Runs body(bound, coprocessor) for every entry the build exports, on each of its paths.
 template <class Body> void for_each_entry(Body body) {

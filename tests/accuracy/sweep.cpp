@@ -472,12 +472,7 @@ Summary sweep(const Probe &p, void *fn, const char *path, int per_binade, FILE *
   return sum;
 }
 
-bool selected(const Probe &p) {
-  const char *only = std::getenv("NUMLIB_SWEEP_ONLY");
-  if (!only || !*only) return true;
-  std::string list = std::string(",") + only + ",";
-  return list.find("," + p.name + ",") != std::string::npos || list.find("," + std::string(p.entry) + ",") != std::string::npos;
-}
+bool selected(const Probe &p) { return th::env_lists("NUMLIB_SWEEP_ONLY", {p.name, p.entry}); }
 
 TEST(Sweep, DISABLED_EveryRealFunctionOverItsWholeDomain) {
   const char *s = std::getenv("NUMLIB_SWEEP_SAMPLES");

@@ -283,6 +283,15 @@ GuardedBuffer::~GuardedBuffer() {
 #endif
 }
 
+bool env_lists(const char *var, std::initializer_list<std::string> names) {
+  const char *only = std::getenv(var);
+  if (!only || !*only) return true;
+  const std::string list = std::string(",") + only + ",";
+  for (const std::string &name : names)
+    if (list.find("," + name + ",") != std::string::npos) return true;
+  return false;
+}
+
 } // namespace th
 
 int main(int argc, char **argv) {

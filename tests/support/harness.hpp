@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ std::vector<std::string> actual_exports();
 std::vector<std::string> imported_libraries();
 // Path of the library file under test.
 std::string library_path();
+
+// Whether the comma list in the environment variable `var` names any of `names` (true when the
+// variable is unset or empty): the long runs' way to take a few entries only.
+bool env_lists(const char *var, std::initializer_list<std::string> names);
 
 // The companion stand-in of the build under test.
 struct Rtcore {
